@@ -1,0 +1,30 @@
+# One library target per source folder. Sources are collected from the folder so that adding a
+# file pair needs no edit here; CONFIGURE_DEPENDS re-runs the glob when files come and go.
+function(pegfall_layer target)
+  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(layer_sources)
+    add_library(${target} STATIC ${layer_sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${LAYER_DEPENDS} PRIVATE pegfall_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${LAYER_DEPENDS})
+  endif()
+endfunction()
+
+# One test program per layer, mirroring src/<layer>; every TEST is registered with CTest.
+function(pegfall_tests target folder)
+  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${target} ${test_sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${T_DEPENDS} pegfall_test_support GTest::gtest_main GTest::gmock pegfall_warnings)
+  target_compile_definitions(${target} PRIVATE PEGFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The executable's flags, parsed from argv. Parsing never exits the process: errors come back
+// as text so that main decides what to print.
+struct CommandLine {
+  bool headless = false;
+  bool autoplay = false;
+  bool help = false;
+  bool version = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  std::uint64_t seed = 1;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> stateFile;
+
+  // Fills a CommandLine from the arguments after the program name, or returns the error text.
+  static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};

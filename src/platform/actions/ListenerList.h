@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/actions/ListenerArgument.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+// An editor-bindable callback list, invoked with no argument or one (int, float, bool, string
+// or scene object). It holds two kinds of entries:
+//  - authored entries, read from a scene or template file: a target object, a component type
+//    and an operation on it, with an optional constant argument. The loader resolves each into
+//    a call; the call is skipped once the target object is gone.
+//  - entries added in code with AddListener.
+// Invoke calls the authored entries in their order, then the code entries in the order they
+// were added; entries added during an invoke first run at the next one.
+template <class... Args>
+class ListenerList {
+  static_assert(sizeof...(Args) <= 1, "a listener list passes no argument or one");
+
+ public:
+  using Callback = std::function<void(Args...)>;
+
+  struct AuthoredEntry {
+    Ref<GameObject> target;
+    std::string componentType;
+    std::string operation;
+    ListenerArgument argument;
+    Callback call;  // resolved by the loader; empty when the binding could not be resolved
+  };
+  struct ListenerId {
+    std::uint64_t id = 0;
+  };
+
+  ListenerId AddListener(Callback callback) {
+    runtime_.push_back({++lastId_, std::make_unique<Callback>(std::move(callback)), true});
+    return {lastId_};
+  }
+  void RemoveListener(ListenerId listener) {
+    for (auto& entry : runtime_)
+      if (entry.id == listener.id) entry.live = false;
+    CompactIfIdle();
+  }
+  // Removes the entries added in code; authored entries stay, as they were authored.
+  void RemoveAllListeners() {
+    for (auto& entry : runtime_) entry.live = false;
+    CompactIfIdle();
+  }
+
+  void AddAuthored(AuthoredEntry entry) { authored_.push_back(std::move(entry)); }
+  const std::vector<AuthoredEntry>& Authored() const { return authored_; }
+  std::size_t ListenerCount() const {
+    std::size_t n = 0;
+    for (const auto& entry : runtime_) n += entry.live ? 1 : 0;
+    return n;
+  }
+
+  void Invoke(Args... args) {
+    ++invokeDepth_;
+    const std::size_t authoredCount = authored_.size();
+    for (std::size_t i = 0; i < authoredCount; ++i) {
+      // A copy: the call may add entries and move the list.
+      if (authored_[i].call && authored_[i].target) {
+        Callback call = authored_[i].call;
+        call(args...);
+      }
+    }
+    const std::size_t runtimeCount = runtime_.size();
+    for (std::size_t i = 0; i < runtimeCount; ++i)
+      if (runtime_[i].live) {
+        Callback* callback = runtime_[i].callback.get();  // stays put if the list grows
+        (*callback)(args...);
+      }
+    --invokeDepth_;
+    CompactIfIdle();
+  }
+
+ private:
+  struct RuntimeEntry {
+    std::uint64_t id;
+    std::unique_ptr<Callback> callback;
+    bool live;
+  };
+  void CompactIfIdle() {
+    if (invokeDepth_ == 0) std::erase_if(runtime_, [](const RuntimeEntry& e) { return !e.live; });
+  }
+
+  std::vector<AuthoredEntry> authored_;
+  std::vector<RuntimeEntry> runtime_;
+  std::uint64_t lastId_ = 0;
+  int invokeDepth_ = 0;
+};
+
+}  // namespace engine

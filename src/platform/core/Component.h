@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/EngineObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineHandle.h"
+
+namespace engine {
+
+class Collider2D;
+class Collision2D;
+class Collider3D;
+class Collision3D;
+class GameObject;
+class Routine;
+class Scene;
+class Transform;
+
+// A behaviour attached to a scene object. The scene object owns it; everyone else holds a
+// Ref. The engine calls the hooks below at fixed moments (see Engine.h for the frame order);
+// inactive objects and disabled components get no per-frame hooks, and a component marked
+// for destruction gets none but its teardown (disable, destroy).
+class Component : public EngineObject {
+ public:
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and its enable hook has run.
+  bool IsActiveAndEnabled() const { return enabledState_; }
+  bool IsMarkedForDestroy() const { return markedForDestroy_; }
+  std::uint64_t CreationIndex() const { return creationIndex_; }
+
+  // Convenience look-ups on the owning object.
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a stepped routine owned by this component: it runs at once up to its first wait,
+  // and ends when it returns, when it is stopped, when this component is destroyed, or when
+  // this component's object is deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Moments of a component's life, in the order the engine calls them.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnBeforeFirstFrame() {}
+  virtual void OnFixedStep() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
+  virtual void OnTriggerEnter3D(Collider3D& /*other*/) {}
+  virtual void OnTriggerExit3D(Collider3D& /*other*/) {}
+  virtual void OnCollisionEnter3D(Collision3D& /*collision*/) {}
+  virtual void OnCollisionExit3D(Collision3D& /*collision*/) {}
+
+  ~Component() override = default;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  friend class RoutineScheduler;
+
+  // True when the engine should run this component's per-frame hooks now.
+  bool RunsFrameHooks() const { return enabledState_ && started_ && !markedForDestroy_; }
+
+  // Lifecycle steps; each runs its hook at most once per state change.
+  void RunCreate();
+  void RunEnable();
+  void RunDisable();
+  void RunStart();
+  void RunDestroy();
+
+  GameObject* owner_ = nullptr;
+  std::uint64_t creationIndex_ = 0;
+  std::size_t sceneIndex_ = 0;  // position in the scene's creation-ordered list
+  std::uint32_t liveRoutines_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enabledState_ = false;
+  bool started_ = false;
+  bool markedForDestroy_ = false;
+};
+
+}  // namespace engine
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "platform/core/Engine.h"
+
+#include <string>
+
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+
+Engine::Engine() : scene_(std::make_unique<Scene>()) {
+  if (current_) Log::Warning("A second engine was started; the newest one is now current");
+  current_ = this;
+  Time::Reset();
+}
+
+Engine::~Engine() {
+  // The scene goes first, while the scheduler its components' routines belong to still exists.
+  scene_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Engine::Frame(float unscaledDelta) {
+  AdvanceClocks(unscaledDelta);
+  CarryOutRequestedSceneLoad();
+  // 3. input: added with the input system.
+  scene_->RunPendingStarts();
+  RunFixedSteps();
+  RunHook(&Component::OnFrame);
+  routines_.ResumeFrameWaits();
+  // 8. tweens: added with the tween runner.
+  RunHook(&Component::OnAfterFrame);
+  scene_->FlushDestroyed();
+  // 11. render: added with the renderer.
+  routines_.ResumeEndOfFrame();
+  scene_->FlushDestroyed();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame(headlessFrameDelta_);
+}
+
+void Engine::AdvanceClocks(float unscaledDelta) {
+  if (!(unscaledDelta >= 0)) unscaledDelta = 0;
+  ++Time::frameCount_;
+  Time::unscaledDelta_ = unscaledDelta;
+  Time::delta_ = unscaledDelta * Time::scale_;
+  Time::clock_ += Time::delta_;
+  Time::unscaledClock_ += unscaledDelta;
+  fixedAccumulator_ += Time::delta_;
+}
+
+void Engine::RunFixedSteps() {
+  const double step = Time::fixedDelta_;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    ++steps;
+    Time::inFixedStep_ = true;
+    RunHook(&Component::OnFixedStep);
+    // The physics step and its buffered notifications follow here once physics is attached.
+    Time::inFixedStep_ = false;
+  }
+  // A frame that fell far behind does not owe the physics a burst of catch-up steps.
+  if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+}
+
+void Engine::RunHook(void (Component::*hook)()) {
+  scene_->ForEachRunning([hook](Component& c) { (c.*hook)(); });
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("There is no scene at build index " + std::to_string(buildIndex) + " (the build has " +
+               std::to_string(buildList_.size()) + ")");
+    return false;
+  }
+  requestedScene_ = buildIndex;
+  return true;
+}
+
+void Engine::CarryOutRequestedSceneLoad() {
+  if (requestedScene_ < 0) return;
+  const int index = requestedScene_;
+  requestedScene_ = -1;
+  LoadSceneNow(index);
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("There is no scene at build index " + std::to_string(buildIndex) + " (the build has " +
+               std::to_string(buildList_.size()) + ")");
+    return false;
+  }
+  const SceneEntry& entry = buildList_[buildIndex];
+  SceneBuild build;
+  if (entry.prepare) {
+    build = entry.prepare();
+    if (!build) {
+      Log::Error("The scene '" + entry.name + "' could not be loaded; the loaded scene stays");
+      return false;
+    }
+  }
+  scene_->DestroyAllExceptSurvivors();
+  scene_->SetIdentity(buildIndex, entry.name);
+  scene_->BeginBatch();
+  if (build) build(*scene_);
+  scene_->EndBatch();
+  SceneLoaded.Raise(buildIndex);
+  return true;
+}
+
+void Engine::Quit() {
+  const auto& components = scene_->ComponentsInOrder();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (Component* c = components[i]; c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace engine

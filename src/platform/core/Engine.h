@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/actions/Action.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+// The host engine: it owns the loaded scene and the routine scheduler, and runs the frame.
+//
+// One frame (Frame), top to bottom:
+//   1. clocks: unscaled delta (given by the driver), scaled delta = unscaled x time scale,
+//      game clock += scaled delta;
+//   2. a scene load requested since the last frame is carried out (the old scene destroyed
+//      except its survivors, the new one built: objects and fields first, then creation and
+//      enable hooks), then the scene-loaded notification;
+//   3. input: fingers updated, finger notifications raised;
+//   4. before-first-frame hooks of every component enabled since the last frame;
+//   5. fixed steps while the accumulator allows (at most kMaxFixedStepsPerFrame): fixed-step
+//      hooks, the physics step, then the buffered trigger and collision notifications;
+//   6. per-frame hooks;
+//   7. routines waiting for the next frame or for elapsed seconds resume;
+//   8. tweens advance by the scaled delta;
+//   9. after-frame hooks;
+//  10. deferred destruction is carried out;
+//  11. render (when a renderer is attached);
+//  12. routines waiting for the end of the frame resume; deferred destruction again.
+// Within a phase, components run in creation order.
+//
+// One engine runs at a time (Current()); it is made and driven on the main thread.
+class Engine {
+ public:
+  // Fills a fresh scene with a scene's objects.
+  using SceneBuild = std::function<void(Scene&)>;
+  // A scene in the build list: its name and how to read it. `prepare` reads and checks the
+  // scene's content without touching the loaded scene and returns its build, or an empty build
+  // (after logging why) when the content is bad; then the loaded scene stays as it is. An
+  // entry without `prepare` is an empty scene.
+  struct SceneEntry {
+    std::string name;
+    std::function<SceneBuild()> prepare;
+  };
+
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+
+  Scene& scene() { return *scene_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Runs one frame that lasted `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  // Headless driving: `count` frames of a fixed length (1/60 s by default), deterministic.
+  void RunFrames(int count);
+  void SetHeadlessFrameDelta(float seconds) { headlessFrameDelta_ = seconds; }
+  float HeadlessFrameDelta() const { return headlessFrameDelta_; }
+
+  void SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<SceneEntry>& BuildList() const { return buildList_; }
+  // Asks for the scene at `buildIndex` to replace the loaded one at the start of the next
+  // frame. An index outside the build list is refused with an error.
+  bool LoadScene(int buildIndex);
+  // Loads at once (for start-up and tests); returns false, keeping the loaded scene, if the
+  // scene's content could not be read.
+  bool LoadSceneNow(int buildIndex);
+  // Raised after a scene has been loaded, with its build index.
+  Action<int> SceneLoaded;
+
+  // Calls every active component's application-quit hook.
+  void Quit();
+
+ private:
+  static inline Engine* current_ = nullptr;
+
+  void AdvanceClocks(float unscaledDelta);
+  void CarryOutRequestedSceneLoad();
+  void RunFixedSteps();
+  void RunHook(void (Component::*hook)());
+
+  RoutineScheduler routines_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<SceneEntry> buildList_;
+  int requestedScene_ = -1;
+  double fixedAccumulator_ = 0;
+  float headlessFrameDelta_ = 1.f / 60.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Base of everything a handle (Ref<T>) can point at: scene objects and components.
+//
+// Each live object owns one slot of a process-wide table. A slot holds the object's address and
+// a generation number; a Ref copies both. When the object dies the slot's generation moves on,
+// so every Ref taken before reads as absent at once, even while the object's memory is still
+// held for the frame's flush point. The table lives on the main thread only, like everything
+// else in the scene graph.
+class EngineObject {
+ public:
+  EngineObject(const EngineObject&) = delete;
+  EngineObject& operator=(const EngineObject&) = delete;
+
+  bool IsAlive() const { return alive_; }
+
+ protected:
+  EngineObject();
+  virtual ~EngineObject();
+
+  // Ends the object's life for every handle; the memory is released later by its owner.
+  void MarkDead();
+
+ private:
+  template <class T>
+  friend class Ref;
+
+  struct Slot {
+    EngineObject* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  static std::vector<Slot>& Slots();
+  static std::vector<std::uint32_t>& FreeSlots();
+
+  std::uint32_t slot_;
+  bool alive_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object: local position, rotation and scale relative to its parent, and
+// the ordered list of its children. Every scene object has exactly one, owned by the object.
+// World values are computed from the parent chain on demand (root objects, such as pooled
+// balls, pay nothing for it).
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.Normalized(); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 Position() const;
+  void SetPosition(Vector3 position);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion rotation);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // World scale as far as a scale vector can say it (exact without rotated non-uniform parents).
+  Vector3 LossyScale() const;
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+  Matrix4x4 LocalToWorld() const;
+  Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
+
+  void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
+  // Rotates by Euler degrees about the object's own axes.
+  void Rotate(Vector3 eulerDegrees) {
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+  }
+  // Rotates the object about a world point and world axis, moving and turning it.
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
+
+  Transform* Parent() const { return parent_; }
+  // Re-parents (nullptr makes a root). With worldPositionStays the world placement is kept and
+  // the local values change; otherwise the local values are kept. Refuses cycles.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& Root();
+  bool IsChildOf(const Transform& ancestor) const;
+
+  std::size_t ChildCount() const { return children_.size(); }
+  Transform& Child(std::size_t index) const { return *children_[index]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  std::size_t SiblingIndex() const;
+  void SetSiblingIndex(std::size_t index);
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace engine

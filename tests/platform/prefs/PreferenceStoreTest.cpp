@@ -1,0 +1,248 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::PreferenceStore;
+using testing::IsEmpty;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
+
+// A store file in a fresh folder. Any error or warning a test did not expect fails it.
+class PreferenceStoreTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    EXPECT_THAT(log_.Warnings(), IsEmpty());
+    EXPECT_THAT(log_.Errors(), IsEmpty());
+  }
+
+  std::unique_ptr<PreferenceStore> OpenStore() { return PreferenceStore::Open(file_); }
+
+  // Drops the open store and opens the file again, so reads come from disk.
+  void Reopen(std::unique_ptr<PreferenceStore>& store) {
+    store.reset();
+    store = OpenStore();
+    ASSERT_FALSE(store->IsInMemory());
+  }
+
+  LogCapture log_;
+  TempFolder temp_;
+  std::filesystem::path file_ = temp_ / "prefs.sqlite3";
+};
+
+// A second, raw connection to the same file: sees only what the store has committed.
+class RawConnection {
+ public:
+  explicit RawConnection(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+  }
+  ~RawConnection() { sqlite3_close(db_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+  std::string QueryText(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+    std::string result = "<no row>";
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST_F(PreferenceStoreTest, ValuesOfEveryTypeSurviveReopeningExactly) {
+  const std::vector<int> ints = {0, 1, -1, 42, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max()};
+  const std::vector<float> floats = {0.1f, -3.5f, 1e-30f, std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::infinity(), -0.0f};
+  const std::vector<std::string> strings = {"", "windowed", "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x8E\xAF",
+                                            std::string("nul\0inside", 10),
+                                            std::string(20000, 'x')};
+  auto store = OpenStore();
+  ASSERT_FALSE(store->IsInMemory());
+  EXPECT_EQ(store->File(), file_);
+  for (std::size_t i = 0; i < ints.size(); ++i) ASSERT_TRUE(store->SetInt("int" + std::to_string(i), ints[i]));
+  for (std::size_t i = 0; i < floats.size(); ++i) ASSERT_TRUE(store->SetFloat("float" + std::to_string(i), floats[i]));
+  for (std::size_t i = 0; i < strings.size(); ++i) ASSERT_TRUE(store->SetString("string" + std::to_string(i), strings[i]));
+
+  Reopen(store);
+  for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("int" + std::to_string(i), 7), ints[i]) << i;
+  for (std::size_t i = 0; i < floats.size(); ++i)
+    EXPECT_EQ(Bits(store->GetFloat("float" + std::to_string(i), 7.0f)), Bits(floats[i])) << floats[i];
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    EXPECT_EQ(store->GetString("string" + std::to_string(i), "default"), strings[i]) << i;
+}
+
+TEST_F(PreferenceStoreTest, SettingAgainReplacesTheValueAndTheType) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("volume", 3));
+  ASSERT_TRUE(store->SetInt("volume", 8));
+  ASSERT_TRUE(store->SetInt("speed", 1));
+  ASSERT_TRUE(store->SetString("speed", "fast"));
+  Reopen(store);
+  EXPECT_EQ(store->GetInt("volume"), 8);
+  EXPECT_EQ(store->GetInt("speed", -1), -1);
+  EXPECT_EQ(store->GetString("speed"), "fast");
+}
+
+TEST_F(PreferenceStoreTest, MissingKeysGiveTheDefault) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("present", 5));
+  EXPECT_EQ(store->GetInt("absent"), 0);
+  EXPECT_EQ(store->GetFloat("absent"), 0.0f);
+  EXPECT_EQ(store->GetString("absent"), "");
+  EXPECT_EQ(store->GetInt("absent", -9), -9);
+  EXPECT_EQ(store->GetFloat("absent", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetString("absent", "fallback"), "fallback");
+  EXPECT_FALSE(store->HasKey("absent"));
+}
+
+// A getter of the wrong type never converts: "12" is not the int 12, 1.0 is not the int 1.
+TEST_F(PreferenceStoreTest, ReadingAKeyWithAnotherTypesGetterGivesTheDefault) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("int", 12));
+  ASSERT_TRUE(store->SetFloat("float", 1.0f));
+  ASSERT_TRUE(store->SetString("string", "12"));
+  Reopen(store);
+  EXPECT_EQ(store->GetFloat("int", -1.0f), -1.0f);
+  EXPECT_EQ(store->GetString("int", "def"), "def");
+  EXPECT_EQ(store->GetInt("float", -1), -1);
+  EXPECT_EQ(store->GetString("float", "def"), "def");
+  EXPECT_EQ(store->GetInt("string", -1), -1);
+  EXPECT_EQ(store->GetFloat("string", -1.0f), -1.0f);
+  // ...while the right getter still sees each one.
+  EXPECT_EQ(store->GetInt("int"), 12);
+  EXPECT_EQ(store->GetFloat("float"), 1.0f);
+  EXPECT_EQ(store->GetString("string"), "12");
+}
+
+TEST_F(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAllPersist) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("a", 1));
+  ASSERT_TRUE(store->SetFloat("b", 2.0f));
+  ASSERT_TRUE(store->SetString("c", "3"));
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_TRUE(store->HasKey("b"));
+  EXPECT_TRUE(store->HasKey("c"));
+  store->DeleteKey("b");
+  store->DeleteKey("never-set");
+  Reopen(store);
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("b"));
+  EXPECT_EQ(store->GetFloat("b", -1.0f), -1.0f);
+  store->DeleteAll();
+  Reopen(store);
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("c"));
+  ASSERT_TRUE(store->SetInt("a", 4));  // the store still works after being emptied
+  EXPECT_EQ(store->GetInt("a"), 4);
+}
+
+// Keys go to SQLite as bound parameters: quotes, SQL, wildcards and bytes are just key text,
+// and keys that differ in any byte are different keys.
+TEST_F(PreferenceStoreTest, KeysWithQuotesAndOddCharactersAreDistinctKeys) {
+  const std::vector<std::string> keys = {
+      "", "it's", "say \"hi\"", "'; DROP TABLE preferences; --", "a%b_c", "back\\slash",
+      "new\nline", "tab\there", "Key", "key", "key ", "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87",
+      "emoji \xF0\x9F\x8E\xAE", std::string("nul\0inside", 10), std::string(1000, 'k')};
+  auto store = OpenStore();
+  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
+  Reopen(store);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 100) << "key #" << i;
+  EXPECT_FALSE(store->HasKey("aXbYc"));  // not matched as a LIKE pattern
+  EXPECT_FALSE(store->HasKey("nul"));    // the part before the NUL is another key
+  EXPECT_FALSE(store->HasKey("KEY"));
+  store->DeleteKey("'; DROP TABLE preferences; --");
+  EXPECT_FALSE(store->HasKey("'; DROP TABLE preferences; --"));
+  EXPECT_TRUE(store->HasKey("it's"));
+}
+
+// What another connection can read is what a crash would leave: each set must be committed
+// by the time it returns, in a WAL-mode file.
+TEST_F(PreferenceStoreTest, EachSetIsCommittedToAWalFileBeforeItReturns) {
+  auto store = OpenStore();
+  RawConnection other(file_);
+  EXPECT_EQ(other.QueryText("PRAGMA journal_mode"), "wal");
+  ASSERT_TRUE(store->SetInt("coins", 250));
+  EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'coins'"), "250");
+  ASSERT_TRUE(store->SetInt("coins", 251));
+  EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'coins'"), "251");
+}
+
+TEST_F(PreferenceStoreTest, NaNIsRefusedByNameAndTheOldValueKept) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetFloat("zoom", 1.5f));
+  EXPECT_FALSE(store->SetFloat("zoom", std::nanf("")));
+  EXPECT_THAT(log_.Errors(), testing::ElementsAre("Could not save preference \"zoom\" in \"" +
+                                                   file_.string() +
+                                                   "\": NaN is not a storable number"));
+  log_.Clear();
+  EXPECT_EQ(store->GetFloat("zoom"), 1.5f);
+}
+
+// Another process holding the write lock is a real way for a set to fail: it must say which
+// key and why, keep the old value, and work again once the lock is gone.
+TEST_F(PreferenceStoreTest, AFailedSetNamesTheKeyAndSqlitesMessageAndKeepsTheOldValue) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("volume", 4));
+  {
+    RawConnection other(file_);
+    other.Exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(store->SetInt("volume", 9));
+    EXPECT_FALSE(store->SetString("it's", "x"));
+    EXPECT_THAT(log_.Errors(),
+                testing::ElementsAre(
+                    "Could not save preference \"volume\" in \"" + file_.string() + "\": database is locked",
+                    "Could not save preference \"it's\" in \"" + file_.string() + "\": database is locked"));
+    log_.Clear();
+    EXPECT_EQ(store->GetInt("volume"), 4);  // readers are not blocked in WAL mode
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_TRUE(store->SetInt("volume", 9));
+  Reopen(store);
+  EXPECT_EQ(store->GetInt("volume"), 9);
+  EXPECT_FALSE(store->HasKey("it's"));
+}
+
+TEST(PreferenceStoreInMemoryTest, WorksLikeAFileStoreButWritesNothing) {
+  LogCapture log;
+  auto store = PreferenceStore::OpenInMemory();
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_TRUE(store->File().empty());
+  ASSERT_TRUE(store->SetInt("a", 1));
+  ASSERT_TRUE(store->SetFloat("b", 0.25f));
+  ASSERT_TRUE(store->SetString("c", "three"));
+  EXPECT_EQ(store->GetInt("a"), 1);
+  EXPECT_EQ(store->GetFloat("b"), 0.25f);
+  EXPECT_EQ(store->GetString("c"), "three");
+  EXPECT_EQ(store->GetInt("b", -1), -1);
+  // Each in-memory store is its own.
+  EXPECT_FALSE(PreferenceStore::OpenInMemory()->HasKey("a"));
+  EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+}  // namespace
