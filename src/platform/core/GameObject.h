@@ -31,6 +31,9 @@ class GameObject final : public EngineObject {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // Physics layer, 0 to 31; the layer collision matrix decides which layers touch.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
   // Own flag, and whether this object and all its ancestors are active.
   bool ActiveSelf() const { return activeSelf_; }
@@ -98,6 +101,7 @@ class GameObject final : public EngineObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::uint64_t creationIndex_;
   std::size_t sceneSlot_ = 0;  // position in the scene's object list
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;

@@ -1,0 +1,38 @@
+#include "game/board/BoardBallController.h"
+
+#include "game/board/NoTemplateActionManager.h"
+#include "platform/prefs/Prefs.h"
+
+namespace {
+constexpr const char* kTotalBallKey = "total_ball_key";
+}  // namespace
+
+int BoardBallController::totalBallCount() const { return engine::Prefs::GetInt(kTotalBallKey, 2); }
+
+void BoardBallController::setTotalBallCount(int value) { engine::Prefs::SetInt(kTotalBallKey, value); }
+
+void BoardBallController::OnBeforeFirstFrame() { StartRoutine(StartUp()); }
+
+engine::Routine BoardBallController::StartUp() {
+  currentBallCount = totalBallCount();
+  _actionManager = NoTemplateActionManager::Instance();
+  co_await engine::EndOfFrame{};
+  if (_actionManager) _actionManager->OnBallDropped.Raise(currentBallCount);
+}
+
+void BoardBallController::BallDropped() {
+  --currentBallCount;
+  if (_actionManager) _actionManager->OnBallDropped.Raise(currentBallCount);
+}
+
+void BoardBallController::BallRegained() {
+  if (currentBallCount >= totalBallCount()) return;
+  ++currentBallCount;
+  if (_actionManager) _actionManager->OnBallRegained.Raise(currentBallCount);
+}
+
+void BoardBallController::UpgradeTotalBallCount() {
+  ++currentBallCount;
+  setTotalBallCount(totalBallCount() + 1);
+  if (_actionManager) _actionManager->OnBallRegained.Raise(currentBallCount);
+}

@@ -1,0 +1,16 @@
+#include "game/economy/PachinkoUpgrade.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/prefs/Prefs.h"
+
+int PachinkoUpgrade::level() const { return engine::Prefs::GetInt(DefaultNamespace::NameOf(path), 1); }
+
+void PachinkoUpgrade::setLevel(int value) const {
+  engine::Prefs::SetInt(DefaultNamespace::NameOf(path), value);
+}
+
+float PachinkoUpgrade::CostAtLevel(int atLevel) const {
+  return startingValue * std::pow(multiplier, static_cast<float>(atLevel - 1));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/economy/UpgradePaths.h"
+
+// One upgrade path's price record, edited in the scene. Its level is not held here: it lives
+// in the preference store under the path's name (default 1), read and written on every access.
+struct PachinkoUpgrade {
+  DefaultNamespace::UpgradePaths path = DefaultNamespace::UpgradePaths::Board;
+  float cost = 0;  // derived from the level; recomputed at start and after each purchase
+  float startingValue = 0;
+  float multiplier = 1;
+
+  int level() const;
+  void setLevel(int value) const;
+  // startingValue x multiplier^(level - 1), in single precision.
+  float CostAtLevel(int atLevel) const;
+};
