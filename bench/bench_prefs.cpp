@@ -2,10 +2,11 @@
 // WAL transaction with synchronous=NORMAL. The target is a median under 50 microseconds.
 //
 // Two views of it:
-//  - BM_Set*: Google Benchmark's per-repetition mean, with mean/median/stddev over repetitions
-//    (run with --benchmark_repetitions to change how many);
-//  - BM_SetIntEach: every set timed on its own, reporting the median and tail of single sets
-//    (a checkpoint, which fsyncs, lands in the tail, not the median).
+//  - BM_SetInt, BM_SetFloat, BM_SetString: the mean time of a set in each of 10 repetitions,
+//    reported as mean/median/stddev over the repetitions;
+//  - BM_SetEach/SetInt, BM_SetEach/SetFloat: every set timed on its own, reporting the median
+//    and the tail of single sets. About once per 1000 sets a set also checkpoints the WAL into
+//    the main file, which fsyncs; that lands in max_us and in the means above, not the median.
 // BM_SetIntSynchronousFull does the same upsert with synchronous=FULL, to show in the same run
 // what the weaker setting buys.
 #include <benchmark/benchmark.h>
@@ -31,7 +32,8 @@ constexpr int kRepetitions = 10;
 class BenchFolder {
  public:
   BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pegfall-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pegfall-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
     path_ = pattern;
   }
@@ -74,32 +76,45 @@ void BM_SetInt(benchmark::State& state) {
     ++value;
   }
 }
-BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetInt)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_SetFloat(benchmark::State& state) {
   BenchFolder folder;
   auto store = OpenFileStore(state, folder);
   int step = 0;
   for (auto _ : state) {
-    const bool saved = store->SetFloat(Keys()[step % Keys().size()], 0.25f * static_cast<float>(step));
+    const bool saved =
+        store->SetFloat(Keys()[step % Keys().size()], 0.25f * static_cast<float>(step));
     benchmark::DoNotOptimize(saved);
     ++step;
   }
 }
-BENCHMARK(BM_SetFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetFloat)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_SetString(benchmark::State& state) {
   BenchFolder folder;
   auto store = OpenFileStore(state, folder);
+  // Each key gets the other value on each visit: SQLite skips writing a cell whose bytes do
+  // not change, which would time a commit that writes nothing.
   const std::array<std::string, 2> values = {"windowed", "fullscreen"};
-  int step = 0;
+  std::size_t step = 0;
   for (auto _ : state) {
-    const bool saved = store->SetString(Keys()[step % Keys().size()], values[step % 2]);
+    const bool saved =
+        store->SetString(Keys()[step % Keys().size()], values[(step / Keys().size()) % 2]);
     benchmark::DoNotOptimize(saved);
     ++step;
   }
 }
-BENCHMARK(BM_SetString)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetString)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
   BenchFolder folder;
@@ -108,26 +123,42 @@ void BM_GetInt(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(Keys()[step++ % Keys().size()]));
 }
-BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetInt)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 double Percentile(std::vector<double>& samples, double fraction) {
   const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index),
+                   samples.end());
   return samples[index];
 }
 
-void BM_SetIntEach(benchmark::State& state) {
+using Setter = bool (*)(engine::PreferenceStore&, int step);
+
+bool SetIntStep(engine::PreferenceStore& store, int step) {
+  return store.SetInt(Keys()[static_cast<std::size_t>(step) % Keys().size()], step);
+}
+
+bool SetFloatStep(engine::PreferenceStore& store, int step) {
+  return store.SetFloat(Keys()[static_cast<std::size_t>(step) % Keys().size()],
+                        0.25f * static_cast<float>(step));
+}
+
+// Times every set on its own and reports the median and the tail of single sets.
+void BM_SetEach(benchmark::State& state, Setter set) {
   using Clock = std::chrono::steady_clock;
   BenchFolder folder;
   auto store = OpenFileStore(state, folder);
   std::vector<double> microseconds;
-  int value = 0;
+  microseconds.reserve(static_cast<std::size_t>(state.max_iterations));
+  int step = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const bool saved = store->SetInt(Keys()[value % Keys().size()], value);
+    const bool saved = set(*store, step++);
     microseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     benchmark::DoNotOptimize(saved);
-    ++value;
   }
   if (microseconds.empty()) return;
   state.counters["median_us"] = Percentile(microseconds, 0.5);
@@ -135,7 +166,12 @@ void BM_SetIntEach(benchmark::State& state) {
   state.counters["p99_us"] = Percentile(microseconds, 0.99);
   state.counters["max_us"] = *std::max_element(microseconds.begin(), microseconds.end());
 }
-BENCHMARK(BM_SetIntEach)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK_CAPTURE(BM_SetEach, SetInt, &SetIntStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20000);
+BENCHMARK_CAPTURE(BM_SetEach, SetFloat, &SetFloatStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20000);
 
 // The store's upsert on a bare connection with synchronous=FULL (an fsync per commit).
 void BM_SetIntSynchronousFull(benchmark::State& state) {
@@ -163,7 +199,10 @@ void BM_SetIntSynchronousFull(benchmark::State& state) {
   sqlite3_finalize(upsert);
   sqlite3_close(db);
 }
-BENCHMARK(BM_SetIntSynchronousFull)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetIntSynchronousFull)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

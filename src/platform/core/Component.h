@@ -94,6 +94,7 @@ class Component : public EngineObject {
   bool created_ = false;
   bool enabledState_ = false;
   bool started_ = false;
+  bool queuedForStart_ = false;  // in the scene's start list, so it is queued once
   bool markedForDestroy_ = false;
 };
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()) {
+Engine::Engine() : scene_(std::make_unique<Scene>()), pool_(*scene_) {
   if (current_) Log::Warning("A second engine was started; the newest one is now current");
   current_ = this;
   Time::Reset();
@@ -22,12 +22,12 @@ Engine::~Engine() {
 void Engine::Frame(float unscaledDelta) {
   AdvanceClocks(unscaledDelta);
   CarryOutRequestedSceneLoad();
-  // 3. input: added with the input system.
+  input_.Update(*scene_, Time::UnscaledDelta());
   scene_->RunPendingStarts();
   RunFixedSteps();
   RunHook(&Component::OnFrame);
   routines_.ResumeFrameWaits();
-  // 8. tweens: added with the tween runner.
+  tweens_.Advance(Time::Delta(), Time::UnscaledDelta());
   RunHook(&Component::OnAfterFrame);
   scene_->FlushDestroyed();
   // 11. render: added with the renderer.
@@ -57,7 +57,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     Time::inFixedStep_ = true;
     RunHook(&Component::OnFixedStep);
-    // The physics step and its buffered notifications follow here once physics is attached.
+    physics2d_.Step(static_cast<float>(step));  // the step, then its buffered notifications
     Time::inFixedStep_ = false;
   }
   // A frame that fell far behind does not owe the physics a burst of catch-up steps.

@@ -8,10 +8,16 @@
 #include "platform/actions/Action.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/input/InputSystem.h"
+#include "platform/tween/TweenRunner.h"
 
 namespace engine {
 
-// The host engine: it owns the loaded scene and the routine scheduler, and runs the frame.
+// The host engine: it owns the loaded scene, the routine scheduler, the input system, the
+// tween runner, the 2D physics world and the object pool (template instances kept for reuse),
+// and runs the frame.
 //
 // One frame (Frame), top to bottom:
 //   1. clocks: unscaled delta (given by the driver), scaled delta = unscaled x time scale,
@@ -19,13 +25,14 @@ namespace engine {
 //   2. a scene load requested since the last frame is carried out (the old scene destroyed
 //      except its survivors, the new one built: objects and fields first, then creation and
 //      enable hooks), then the scene-loaded notification;
-//   3. input: fingers updated, finger notifications raised;
+//   3. input: the key, mouse and finger events fed since the last frame are taken in, fingers
+//      updated, finger notifications raised (only while a TouchController is enabled);
 //   4. before-first-frame hooks of every component enabled since the last frame;
 //   5. fixed steps while the accumulator allows (at most kMaxFixedStepsPerFrame): fixed-step
 //      hooks, the physics step, then the buffered trigger and collision notifications;
 //   6. per-frame hooks;
 //   7. routines waiting for the next frame or for elapsed seconds resume;
-//   8. tweens advance by the scaled delta;
+//   8. tweens advance by the scaled delta (those on unscaled time by the unscaled delta);
 //   9. after-frame hooks;
 //  10. deferred destruction is carried out;
 //  11. render (when a renderer is attached);
@@ -57,6 +64,14 @@ class Engine {
 
   Scene& scene() { return *scene_; }
   RoutineScheduler& routines() { return routines_; }
+  // The 2D physics world: stepped once per fixed step, with its notifications after the step.
+  Physics2DWorld& physics2d() { return physics2d_; }
+  // Reuses template instances (balls, effects) in the engine's scene.
+  ObjectPool& pool() { return pool_; }
+  TweenRunner& tweens() { return tweens_; }
+  TouchInput& touch() { return input_.touch(); }
+  Keyboard& keyboard() { return input_.keyboard(); }
+  Mouse& mouse() { return input_.mouse(); }
 
   // Runs one frame that lasted `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -88,7 +103,11 @@ class Engine {
   void RunHook(void (Component::*hook)());
 
   RoutineScheduler routines_;
+  TweenRunner tweens_;
+  InputSystem input_;
+  Physics2DWorld physics2d_;  // before the scene, whose bodies and colliders live in it
   std::unique_ptr<Scene> scene_;
+  ObjectPool pool_;  // after the scene it works on
   std::vector<SceneEntry> buildList_;
   int requestedScene_ = -1;
   double fixedAccumulator_ = 0;

@@ -33,7 +33,13 @@ class GameObject final : public EngineObject {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // Physics layer, 0 to 31; the layer collision matrix decides which layers touch.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    ++layerChanges_;
+  }
+  // How many SetLayer calls there have been, process-wide: the 2D physics looks at the layers of
+  // its colliders again only when this moved.
+  static std::uint64_t LayerChangeCount() { return layerChanges_; }
 
   // Own flag, and whether this object and all its ancestors are active.
   bool ActiveSelf() const { return activeSelf_; }
@@ -102,6 +108,7 @@ class GameObject final : public EngineObject {
   std::uint64_t creationIndex_;
   std::size_t sceneSlot_ = 0;  // position in the scene's object list
   int layer_ = 0;
+  static inline std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;

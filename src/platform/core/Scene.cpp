@@ -49,7 +49,11 @@ void Scene::Register(Component& component) {
   if (alive) component.RunEnable();
 }
 
-void Scene::QueueStart(Component& component) { pendingStarts_.emplace_back(&component); }
+void Scene::QueueStart(Component& component) {
+  if (component.queuedForStart_) return;
+  component.queuedForStart_ = true;
+  pendingStarts_.emplace_back(&component);
+}
 
 void Scene::RunPendingStarts() {
   for (int round = 0; round < kMaxStartRounds && !pendingStarts_.empty(); ++round) {
@@ -61,7 +65,9 @@ void Scene::RunPendingStarts() {
     });
     for (const Ref<Component>& ref : startingNow_) {
       Component* c = ref.Get();
-      if (c && c->enabledState_ && !c->started_ && !c->markedForDestroy_) c->RunStart();
+      if (!c) continue;
+      c->queuedForStart_ = false;
+      if (c->enabledState_ && !c->started_ && !c->markedForDestroy_) c->RunStart();
     }
     startingNow_.clear();
   }

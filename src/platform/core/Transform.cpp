@@ -13,6 +13,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -22,6 +23,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
   localRotation_ =
       parent_ ? (parent_->Rotation().Inverse() * rotation).Normalized() : rotation.Normalized();
+  Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -67,6 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -24,11 +25,20 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    Touch();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.Normalized(); }
+  void SetLocalRotation(Quaternion rotation) {
+    localRotation_ = rotation.Normalized();
+    Touch();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    Touch();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
@@ -75,10 +85,19 @@ class Transform {
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
 
+  // When this transform's local placement or parent last changed, on a process-wide clock that
+  // only moves forward: "moved since T" is `ChangeStamp() > T` along the parent chain. The 2D
+  // physics uses it to find, without recomputing world matrices, what game code moved.
+  std::uint64_t ChangeStamp() const { return changeStamp_; }
+  static std::uint64_t ChangeClock() { return changeClock_; }
+
  private:
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void Touch() { changeStamp_ = ++changeClock_; }
+
+  static inline std::uint64_t changeClock_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -86,6 +105,7 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  std::uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

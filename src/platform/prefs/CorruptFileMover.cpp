@@ -1,10 +1,11 @@
 #include "platform/prefs/CorruptFileMover.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <system_error>
 
 namespace engine {

@@ -21,10 +21,12 @@ namespace {
 // set is made from gameplay code, and a second copy of the game is the only other writer.
 constexpr int kBusyTimeoutMilliseconds = 250;
 
+// The kind check is spelled with OR on purpose: SQLite evaluates "kind IN (...)" in a CHECK
+// through a temporary b-tree built for every insert, which made each set several times dearer.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences ("
     "  key TEXT PRIMARY KEY NOT NULL,"
-    "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    "  kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'string'),"
     "  value NOT NULL"
     ") WITHOUT ROWID";
 constexpr const char* kUpsert =
@@ -75,7 +77,8 @@ std::string OneLine(std::string_view report) {
   constexpr std::size_t kLimit = 160;
   if (report.starts_with(kHeading)) report.remove_prefix(kHeading.size());
   std::string line;
-  for (const char c : report.substr(0, kLimit)) line += c == '\n' ? std::string("; ") : std::string(1, c);
+  for (const char c : report.substr(0, kLimit))
+    line += c == '\n' ? std::string("; ") : std::string(1, c);
   return report.size() > kLimit ? line + "..." : line;
 }
 
@@ -84,7 +87,8 @@ std::string OneLine(std::string_view report) {
 std::optional<SqliteError> CheckIntegrity(SqliteDatabase& db) {
   const auto check = db.QueryText("PRAGMA quick_check");
   if (!check) return db.LastError();
-  if (*check != "ok") return SqliteError{SQLITE_CORRUPT, "integrity check failed: " + OneLine(*check)};
+  if (*check != "ok")
+    return SqliteError{SQLITE_CORRUPT, "integrity check failed: " + OneLine(*check)};
   return std::nullopt;
 }
 
@@ -161,13 +165,14 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const std::filesystem::path& f
 
 std::unique_ptr<PreferenceStore> PreferenceStore::RecoverUnusable(const std::filesystem::path& file,
                                                                   const SqliteError& reason) {
-  const std::string unusable = "Preference store " + QuotedPath(file) + " was unusable (" +
-                               reason.message + ")";
+  const std::string unusable =
+      "Preference store " + QuotedPath(file) + " was unusable (" + reason.message + ")";
   const auto moved = CorruptFileMover::MoveAside(file, std::chrono::system_clock::now());
-  if (!moved.aside) return FallBackToMemory(unusable + " and could not be moved aside (" +
-                                            moved.error + ")");
+  if (!moved.aside)
+    return FallBackToMemory(unusable + " and could not be moved aside (" + moved.error + ")");
   const std::string movedTo = "moved it to " + QuotedPath(*moved.aside);
-  if (!moved.error.empty()) return FallBackToMemory(unusable + "; " + movedTo + " but " + moved.error);
+  if (!moved.error.empty())
+    return FallBackToMemory(unusable + "; " + movedTo + " but " + moved.error);
   Attempt fresh = TryOpen(file);
   if (!fresh.store)
     return FallBackToMemory(unusable + "; " + movedTo + " but a fresh store could not be made (" +
@@ -190,9 +195,7 @@ bool PreferenceStore::PrepareStatements() {
 
 int PreferenceStore::GetInt(std::string_view key, int def) { return ReadAs<int>(key, def); }
 
-float PreferenceStore::GetFloat(std::string_view key, float def) {
-  return ReadAs<float>(key, def);
-}
+float PreferenceStore::GetFloat(std::string_view key, float def) { return ReadAs<float>(key, def); }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
   return ReadAs<std::string>(key, std::string(def));

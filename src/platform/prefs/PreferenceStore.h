@@ -25,20 +25,22 @@ namespace engine {
 // moment (the bytes are already with the operating system), and the file is never left
 // damaged by that. It does NOT survive a power cut or an operating-system crash: the last
 // commits before one may be lost (the store rolls back to an older, still consistent state).
-// Checkpoints, which copy the log into the main file, do fsync. This keeps a set to some
-// microseconds, cheap enough to call from gameplay code.
+// This keeps a set to some microseconds, cheap enough to call from gameplay code. The
+// exception: about once per 1000 pages written, the set that crosses that mark also
+// checkpoints (copies the log into the main file), which does fsync and can take milliseconds.
 //
-// Damage. Open() never fails: a file that cannot be opened, is not a database or fails a
-// quick integrity check is moved aside (see CorruptFileMover) with one warning naming both
-// paths, and a fresh store starts at the original path. A file that is only busy (another
-// process holds it locked) is left where it is. When no usable file store can be had, an
-// error is logged and the store lives in memory for this session.
+// Damage. Open() never fails: a file that cannot be opened, is not a database, fails a quick
+// integrity check or holds a "preferences" table of another shape is moved aside (see
+// CorruptFileMover) with one warning naming both paths, and a fresh store starts at the original
+// path. A file that is only busy (another process holds it locked) is left where it is. When no
+// usable file store can be had, an error is logged and the store lives in memory for this session.
 //
 // Threads: every call locks the store, so it may be used from any thread.
 class PreferenceStore {
  public:
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
-  // A store that keeps nothing after the process ends.
+  // A store that keeps nothing after the process ends. Throws std::runtime_error only if
+  // SQLite cannot make even that (out of memory).
   static std::unique_ptr<PreferenceStore> OpenInMemory();
 
   ~PreferenceStore();
@@ -87,7 +89,7 @@ class PreferenceStore {
   void LogFailure(const std::string& action) const;
   std::string Describe() const;
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   // Declared before the statements: they are finalized first, then the connection closes.
   SqliteDatabase db_;
   std::filesystem::path file_;

@@ -38,7 +38,9 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(statement_);
 }
 
-int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(statement_, column); }
+int SqliteStatement::ColumnType(int column) const {
+  return sqlite3_column_type(statement_, column);
+}
 
 std::int64_t SqliteStatement::ColumnInt64(int column) const {
   return sqlite3_column_int64(statement_, column);

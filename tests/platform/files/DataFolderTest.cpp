@@ -1,5 +1,3 @@
-#include "platform/files/DataFolder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/DataFolder.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -16,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::DataFolder;
-using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 using testing::StartsWith;
@@ -37,7 +35,10 @@ TEST(DataFolderTest, ResolvesOverrideThenXdgDataHomeThenHome) {
       {"an empty override counts as none", "", {"/xdg", "/home/ana"}, "/xdg/pegfall"},
       {"XDG_DATA_HOME set", std::nullopt, {"/xdg/data", "/home/ana"}, "/xdg/data/pegfall"},
       {"XDG_DATA_HOME empty", std::nullopt, {"", "/home/ana"}, "/home/ana/.local/share/pegfall"},
-      {"XDG_DATA_HOME relative is ignored", std::nullopt, {"data", "/home/ana"}, "/home/ana/.local/share/pegfall"},
+      {"XDG_DATA_HOME relative is ignored",
+       std::nullopt,
+       {"data", "/home/ana"},
+       "/home/ana/.local/share/pegfall"},
       {"only HOME", std::nullopt, {std::nullopt, "/home/ana"}, "/home/ana/.local/share/pegfall"},
       {"only XDG_DATA_HOME", std::nullopt, {"/xdg", std::nullopt}, "/xdg/pegfall"},
       {"HOME empty", std::nullopt, {std::nullopt, ""}, std::nullopt},
@@ -98,7 +99,8 @@ TEST(DataFolderTest, EnsureReportsAFileInTheWayByPath) {
     LogCapture log;
     EXPECT_FALSE(DataFolder::Ensure(folder));
     ASSERT_THAT(log.Errors(), SizeIs(1));
-    EXPECT_THAT(log.Errors().front(), StartsWith("Cannot create the data folder \"" + folder.string() + "\": "));
+    EXPECT_THAT(log.Errors().front(),
+                StartsWith("Cannot create the data folder \"" + folder.string() + "\": "));
   }
   EXPECT_TRUE(fs::is_regular_file(temp / "pegfall"));
 }

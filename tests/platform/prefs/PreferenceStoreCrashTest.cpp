@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -98,7 +97,8 @@ class Reports {
 };
 
 unsigned ChooseSeed() {
-  if (const char* fixed = std::getenv("PEGFALL_CRASH_SEED")) return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+  if (const char* fixed = std::getenv("PEGFALL_CRASH_SEED"))
+    return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
   return std::random_device{}();
 }
 
@@ -135,7 +135,8 @@ TEST(PreferenceStoreCrashTest, AKilledWriterLosesNoSetThatHadReturned) {
     reports.ReadUntil(std::nullopt);  // whatever was reported before the kill still counts
     close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        << "the writer stopped by itself, exit code "
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_TRUE(reports.Last()) << "the writer reported nothing";
     // The writer carried on from what the last round left, so it found the store intact.
     EXPECT_EQ(*reports.First(), stored + 1);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "platform/prefs/CorruptFileMover.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "FileBytes.h"
 
 namespace {
 
@@ -85,14 +85,23 @@ TEST(PreferenceStoreRecoveryTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts
        [](const fs::path& f) { WriteBytes(f, std::string(3000, '#') + "not a database at all"); },
        "file is not a database"},
       {"a SQLite header followed by garbage",
-       [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(8000, '\x7f')); },
+       [](const fs::path& f) {
+         WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(8000, '\x7f'));
+       },
        "file is not a database"},
       {"a store with damaged pages", MakeDamagedStore, "integrity check failed: Page 2: ", false},
       {"a database with another table of that name",
-       [](const fs::path& f) { RunSql(f, "CREATE TABLE preferences (name TEXT, data BLOB); INSERT INTO preferences VALUES ('a', x'01')"); },
+       [](const fs::path& f) {
+         RunSql(f,
+                "CREATE TABLE preferences (name TEXT, data BLOB); INSERT INTO preferences VALUES "
+                "('a', x'01')");
+       },
        "table preferences has no column named key"},
       {"a folder in place of the file",
-       [](const fs::path& f) { fs::create_directory(f); WriteBytes(f / "inside.txt", "keep me"); },
+       [](const fs::path& f) {
+         fs::create_directory(f);
+         WriteBytes(f / "inside.txt", "keep me");
+       },
        "unable to open database file"},
   };
   for (const auto& unusable : cases) {
@@ -180,14 +189,17 @@ TEST(PreferenceStoreRecoveryTest, AFileLockedByAnotherProcessIsNotMovedAside) {
   PreferenceStore::Open(file)->SetInt("volume", 3);
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
 
   LogCapture log;
   auto store = PreferenceStore::Open(file);
   EXPECT_TRUE(store->IsInMemory());
-  EXPECT_THAT(log.Errors(), ElementsAre("Preference store " + Quoted(file) +
-                                        " cannot be opened (database is locked); using an in-memory "
-                                        "store for this session, so changes will not be saved"));
+  EXPECT_THAT(log.Errors(),
+              ElementsAre("Preference store " + Quoted(file) +
+                          " cannot be opened (database is locked); using an in-memory "
+                          "store for this session, so changes will not be saved"));
   EXPECT_THAT(log.Warnings(), IsEmpty());
   EXPECT_THAT(Asides(file), IsEmpty());
   EXPECT_TRUE(store->SetInt("volume", 5));
@@ -209,9 +221,10 @@ TEST(PreferenceStoreRecoveryTest, WithNoWritableFolderTheStoreFallsBackToMemory)
   LogCapture log;
   auto store = PreferenceStore::Open(file);
   EXPECT_TRUE(store->IsInMemory());
-  EXPECT_THAT(log.Errors(), ElementsAre("Preference store " + Quoted(file) +
-                                        " cannot be opened (unable to open database file); using an "
-                                        "in-memory store for this session, so changes will not be saved"));
+  EXPECT_THAT(log.Errors(),
+              ElementsAre("Preference store " + Quoted(file) +
+                          " cannot be opened (unable to open database file); using an "
+                          "in-memory store for this session, so changes will not be saved"));
   EXPECT_THAT(log.Warnings(), IsEmpty());
   EXPECT_EQ(ReadBytes(temp / "not-a-folder"), "plain file");
   ASSERT_TRUE(store->SetFloat("zoom", 2.0f));
@@ -230,7 +243,8 @@ TEST(CorruptFileMoverTest, TakenNamesGetACounterAndNothingIsReplaced) {
   const auto first = CorruptFileMover::MoveAside(file, now);
   ASSERT_TRUE(first.aside) << first.error;
   EXPECT_EQ(first.error, "");
-  EXPECT_THAT(first.aside->filename().string(), testing::MatchesRegex(R"(prefs\.sqlite3\.corrupt-[0-9]{8}-[0-9]{6})"));
+  EXPECT_THAT(first.aside->filename().string(),
+              testing::MatchesRegex(R"(prefs\.sqlite3\.corrupt-[0-9]{8}-[0-9]{6})"));
   EXPECT_EQ(ReadBytes(*first.aside), "first");
   EXPECT_EQ(ReadBytes(first.aside->string() + "-wal"), "first log");
   EXPECT_FALSE(fs::exists(file));
@@ -256,7 +270,8 @@ TEST(CorruptFileMoverTest, TakenNamesGetACounterAndNothingIsReplaced) {
 
 TEST(CorruptFileMoverTest, AMissingFileIsReportedNotInvented) {
   TempFolder temp;
-  const auto outcome = CorruptFileMover::MoveAside(temp / "absent", std::chrono::system_clock::now());
+  const auto outcome =
+      CorruptFileMover::MoveAside(temp / "absent", std::chrono::system_clock::now());
   EXPECT_FALSE(outcome.aside);
   EXPECT_EQ(outcome.error, "No such file or directory");
   EXPECT_TRUE(fs::is_empty(temp.Path()));

@@ -1,5 +1,3 @@
-#include "platform/prefs/PreferenceStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/prefs/PreferenceStore.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -54,7 +53,9 @@ class RawConnection {
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
 
-  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Exec(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
 
   std::string QueryText(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
@@ -73,25 +74,36 @@ class RawConnection {
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 TEST_F(PreferenceStoreTest, ValuesOfEveryTypeSurviveReopeningExactly) {
-  const std::vector<int> ints = {0, 1, -1, 42, std::numeric_limits<int>::min(),
-                                 std::numeric_limits<int>::max()};
-  const std::vector<float> floats = {0.1f, -3.5f, 1e-30f, std::numeric_limits<float>::max(),
+  const std::vector<int> ints = {
+      0, 1, -1, 42, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const std::vector<float> floats = {0.1f,
+                                     -3.5f,
+                                     1e-30f,
+                                     std::numeric_limits<float>::max(),
                                      std::numeric_limits<float>::denorm_min(),
-                                     std::numeric_limits<float>::infinity(), -0.0f};
-  const std::vector<std::string> strings = {"", "windowed", "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x8E\xAF",
+                                     std::numeric_limits<float>::infinity(),
+                                     -0.0f};
+  const std::vector<std::string> strings = {"", "windowed",
+                                            "Gr\xC3\xBC\xC3\x9F"
+                                            "e \xF0\x9F\x8E\xAF",
                                             std::string("nul\0inside", 10),
                                             std::string(20000, 'x')};
   auto store = OpenStore();
   ASSERT_FALSE(store->IsInMemory());
   EXPECT_EQ(store->File(), file_);
-  for (std::size_t i = 0; i < ints.size(); ++i) ASSERT_TRUE(store->SetInt("int" + std::to_string(i), ints[i]));
-  for (std::size_t i = 0; i < floats.size(); ++i) ASSERT_TRUE(store->SetFloat("float" + std::to_string(i), floats[i]));
-  for (std::size_t i = 0; i < strings.size(); ++i) ASSERT_TRUE(store->SetString("string" + std::to_string(i), strings[i]));
+  for (std::size_t i = 0; i < ints.size(); ++i)
+    ASSERT_TRUE(store->SetInt("int" + std::to_string(i), ints[i]));
+  for (std::size_t i = 0; i < floats.size(); ++i)
+    ASSERT_TRUE(store->SetFloat("float" + std::to_string(i), floats[i]));
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    ASSERT_TRUE(store->SetString("string" + std::to_string(i), strings[i]));
 
   Reopen(store);
-  for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("int" + std::to_string(i), 7), ints[i]) << i;
+  for (std::size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(store->GetInt("int" + std::to_string(i), 7), ints[i]) << i;
   for (std::size_t i = 0; i < floats.size(); ++i)
-    EXPECT_EQ(Bits(store->GetFloat("float" + std::to_string(i), 7.0f)), Bits(floats[i])) << floats[i];
+    EXPECT_EQ(Bits(store->GetFloat("float" + std::to_string(i), 7.0f)), Bits(floats[i]))
+        << floats[i];
   for (std::size_t i = 0; i < strings.size(); ++i)
     EXPECT_EQ(store->GetString("string" + std::to_string(i), "default"), strings[i]) << i;
 }
@@ -164,12 +176,24 @@ TEST_F(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAllPersist) {
 // Keys go to SQLite as bound parameters: quotes, SQL, wildcards and bytes are just key text,
 // and keys that differ in any byte are different keys.
 TEST_F(PreferenceStoreTest, KeysWithQuotesAndOddCharactersAreDistinctKeys) {
-  const std::vector<std::string> keys = {
-      "", "it's", "say \"hi\"", "'; DROP TABLE preferences; --", "a%b_c", "back\\slash",
-      "new\nline", "tab\there", "Key", "key", "key ", "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87",
-      "emoji \xF0\x9F\x8E\xAE", std::string("nul\0inside", 10), std::string(1000, 'k')};
+  const std::vector<std::string> keys = {"",
+                                         "it's",
+                                         "say \"hi\"",
+                                         "'; DROP TABLE preferences; --",
+                                         "a%b_c",
+                                         "back\\slash",
+                                         "new\nline",
+                                         "tab\there",
+                                         "Key",
+                                         "key",
+                                         "key ",
+                                         "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87",
+                                         "emoji \xF0\x9F\x8E\xAE",
+                                         std::string("nul\0inside", 10),
+                                         std::string(1000, 'k')};
   auto store = OpenStore();
-  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
   Reopen(store);
   for (std::size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 100) << "key #" << i;
@@ -197,9 +221,9 @@ TEST_F(PreferenceStoreTest, NaNIsRefusedByNameAndTheOldValueKept) {
   auto store = OpenStore();
   ASSERT_TRUE(store->SetFloat("zoom", 1.5f));
   EXPECT_FALSE(store->SetFloat("zoom", std::nanf("")));
-  EXPECT_THAT(log_.Errors(), testing::ElementsAre("Could not save preference \"zoom\" in \"" +
-                                                   file_.string() +
-                                                   "\": NaN is not a storable number"));
+  EXPECT_THAT(log_.Errors(),
+              testing::ElementsAre("Could not save preference \"zoom\" in \"" + file_.string() +
+                                   "\": NaN is not a storable number"));
   log_.Clear();
   EXPECT_EQ(store->GetFloat("zoom"), 1.5f);
 }
@@ -214,10 +238,10 @@ TEST_F(PreferenceStoreTest, AFailedSetNamesTheKeyAndSqlitesMessageAndKeepsTheOld
     other.Exec("BEGIN IMMEDIATE");
     EXPECT_FALSE(store->SetInt("volume", 9));
     EXPECT_FALSE(store->SetString("it's", "x"));
-    EXPECT_THAT(log_.Errors(),
-                testing::ElementsAre(
-                    "Could not save preference \"volume\" in \"" + file_.string() + "\": database is locked",
-                    "Could not save preference \"it's\" in \"" + file_.string() + "\": database is locked"));
+    EXPECT_THAT(log_.Errors(), testing::ElementsAre("Could not save preference \"volume\" in \"" +
+                                                        file_.string() + "\": database is locked",
+                                                    "Could not save preference \"it's\" in \"" +
+                                                        file_.string() + "\": database is locked"));
     log_.Clear();
     EXPECT_EQ(store->GetInt("volume"), 4);  // readers are not blocked in WAL mode
     other.Exec("ROLLBACK");

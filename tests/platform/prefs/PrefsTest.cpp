@@ -1,9 +1,8 @@
-#include "platform/prefs/Prefs.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/Prefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

@@ -1,0 +1,309 @@
+// Cost of our 2D physics layer over raw Chipmunk2D, on the game's heaviest board: 1,000 and
+// 2,000 balls (radius 0.1) on a layer that does not touch itself, falling through 16 staggered
+// rows of pins (radius 0.05, bounce 0.5), each ball put back at the top when it leaves the bottom.
+//
+//  - BM_RawChipmunk: a cpSpace built by hand with the same shapes, materials, spatial hash, slop
+//    and sub-stepping rule (enough sub-steps that the fastest ball moves less than its radius per
+//    sub-step), balls put back with cpBodySetPosition;
+//  - BM_OurPhysics: the same board as scene objects in an Engine (each ball a Rigidbody2D on a
+//    root object and a CircleCollider2D on a child, each pin a CircleCollider2D), stepped through
+//    Physics2DWorld::Step, so the time includes transform sync, write-back and delivering the
+//    collision notifications to every component; balls put back by moving their transforms;
+//  - BM_OursOverRaw: both boards stepped in alternation in one run, reporting each per step and
+//    the ratio ours / raw (the target is at most 1.2);
+//  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
+//    the heap allocations it makes.
+// The two boards run the same simulation: the same start, the same materials after mixing and
+// the same put-back points, so both step the same contacts.
+//
+// allocs_per_step / allocs_per_cycle count every malloc, calloc and realloc in the process while
+// the timed loop runs (this program replaces them with counting wrappers around glibc's own).
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics2d/Rigidbody2D.h"
+
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+
+void* malloc(std::size_t size) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(pointer, size);
+}
+void free(void* pointer) noexcept { __libc_free(pointer); }
+}
+
+namespace {
+
+constexpr float kBallRadius = 0.1f;
+constexpr float kPinRadius = 0.05f;
+constexpr float kPinBounce = 0.5f;
+constexpr float kFriction = 0.4f;
+constexpr int kRows = 16;
+constexpr float kRowGap = 0.6f;
+constexpr float kPinGap = 0.5f;
+constexpr float kHalfWidth = 6.f;
+constexpr float kBottom = -kRows * kRowGap - 1.f;
+constexpr int kBallLayer = 1;
+constexpr float kFixedDelta = 0.02f;
+constexpr int kWarmUpSteps = 300;  // 6 s: the first balls have gone round, the board is full
+constexpr int kMaxSubSteps = engine::Physics2DWorld::kDefaultMaxSubSteps;
+
+std::vector<engine::Vector2> PinPlaces() {
+  std::vector<engine::Vector2> pins;
+  for (int row = 0; row < kRows; ++row) {
+    const float y = -0.3f - row * kRowGap;
+    for (float x = -kHalfWidth + (row % 2) * kPinGap * 0.5f; x <= kHalfWidth; x += kPinGap)
+      pins.push_back({x, y});
+  }
+  return pins;
+}
+
+// A put-back point for ball `index` on its `round`-th trip: the same in both boards.
+engine::Vector2 DropPoint(std::size_t index, std::uint32_t round) {
+  std::uint32_t h = static_cast<std::uint32_t>(index) * 2654435761u ^ (round + 1) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2654435761u;
+  h ^= h >> 13;
+  const float u = static_cast<float>(h & 0xffffu) / 65535.f;
+  const float v = static_cast<float>((h >> 16) & 0xffffu) / 65535.f;
+  return {(u * 2 - 1) * (kHalfWidth - 0.3f), round == 0 ? 0.5f + v * 9.f : 0.5f + v * 1.f};
+}
+
+// The sub-step rule, as Physics2DWorld applies it.
+int SubStepsFor(const std::vector<cpBody*>& balls, float gravity) {
+  float worst = 0;
+  for (cpBody* ball : balls) {
+    const cpVect v = cpBodyGetVelocity(ball);
+    const float speed = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y)) + gravity * kFixedDelta;
+    worst = std::max(worst, speed / kBallRadius);
+  }
+  const float steps = std::floor(worst * kFixedDelta) + 1;
+  return steps < kMaxSubSteps ? static_cast<int>(steps) : kMaxSubSteps;
+}
+
+// The board on Chipmunk alone.
+class RawBoard {
+ public:
+  explicit RawBoard(int ballCount) : space_(cpSpaceNew()), rounds_(ballCount, 0) {
+    cpSpaceUseSpatialHash(space_, engine::Physics2DWorld::kDefaultCellSize,
+                          engine::Physics2DWorld::kDefaultCellCount);
+    cpSpaceSetGravity(space_, cpv(0, -9.81f));
+    cpSpaceSetCollisionSlop(space_, engine::Physics2DWorld::kDefaultCollisionSlop);
+    for (engine::Vector2 at : PinPlaces()) {
+      cpShape* pin = cpSpaceAddShape(
+          space_, cpCircleShapeNew(cpSpaceGetStaticBody(space_), kPinRadius, cpv(at.x, at.y)));
+      cpShapeSetElasticity(pin, kPinBounce);
+      cpShapeSetFriction(pin, std::sqrt(kFriction));
+      shapes_.push_back(pin);
+    }
+    // Bounce 1 on the ball: Chipmunk multiplies, so the contact bounces by the pin's 0.5, as the
+    // larger-bounce rule of our layer gives.
+    const cpShapeFilter ballFilter = cpShapeFilterNew(CP_NO_GROUP, 1u << kBallLayer, ~(1u << kBallLayer));
+    for (int i = 0; i < ballCount; ++i) {
+      cpBody* body = cpSpaceAddBody(space_, cpBodyNew(1, cpMomentForCircle(1, 0, kBallRadius, cpvzero)));
+      const engine::Vector2 at = DropPoint(static_cast<std::size_t>(i), 0);
+      cpBodySetPosition(body, cpv(at.x, at.y));
+      cpShape* shape = cpSpaceAddShape(space_, cpCircleShapeNew(body, kBallRadius, cpvzero));
+      cpShapeSetElasticity(shape, 1);
+      cpShapeSetFriction(shape, std::sqrt(kFriction));
+      cpShapeSetFilter(shape, ballFilter);
+      balls_.push_back(body);
+      shapes_.push_back(shape);
+    }
+  }
+  ~RawBoard() {
+    for (cpShape* shape : shapes_) {
+      cpSpaceRemoveShape(space_, shape);
+      cpShapeFree(shape);
+    }
+    for (cpBody* body : balls_) {
+      cpSpaceRemoveBody(space_, body);
+      cpBodyFree(body);
+    }
+    cpSpaceFree(space_);
+  }
+  RawBoard(const RawBoard&) = delete;
+  RawBoard& operator=(const RawBoard&) = delete;
+
+  void Step() {
+    const int subSteps = SubStepsFor(balls_, 9.81f);
+    for (int i = 0; i < subSteps; ++i) cpSpaceStep(space_, static_cast<cpFloat>(kFixedDelta) / subSteps);
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+      if (cpBodyGetPosition(balls_[i]).y >= kBottom) continue;
+      const engine::Vector2 at = DropPoint(i, ++rounds_[i]);
+      cpBodySetPosition(balls_[i], cpv(at.x, at.y));
+      cpBodySetVelocity(balls_[i], cpvzero);
+    }
+  }
+
+ private:
+  cpSpace* space_;
+  std::vector<cpBody*> balls_;
+  std::vector<cpShape*> shapes_;
+  std::vector<std::uint32_t> rounds_;
+};
+
+// The board as the game builds it, on our components.
+class EngineBoard {
+ public:
+  explicit EngineBoard(int ballCount) : rounds_(ballCount, 0) {
+    engine::Physics2DWorld& world = engine_.physics2d();
+    world.SetLayersCollide(kBallLayer, kBallLayer, false);
+    engine::Scene& scene = engine_.scene();
+    for (engine::Vector2 at : PinPlaces()) {
+      engine::GameObject& pin = scene.CreateObject("pin");
+      pin.transform().SetPosition({at.x, at.y, 0});
+      pin.AddComponent<engine::CircleCollider2D>(kPinRadius)->SetMaterial({kPinBounce, kFriction});
+    }
+    for (int i = 0; i < ballCount; ++i) {
+      engine::GameObject& root = scene.CreateObject("ball");
+      const engine::Vector2 at = DropPoint(static_cast<std::size_t>(i), 0);
+      root.transform().SetPosition({at.x, at.y, 0});
+      root.SetLayer(kBallLayer);
+      bodies_.push_back(root.AddComponent<engine::Rigidbody2D>());
+      engine::GameObject& shape = scene.CreateObject("ball.shape", &root);
+      shape.SetTag("Ball");
+      shape.SetLayer(kBallLayer);
+      shape.AddComponent<engine::CircleCollider2D>(kBallRadius)->SetMaterial({0, kFriction});
+      balls_.push_back(&root);
+    }
+  }
+
+  void Step() {
+    engine_.physics2d().Step(kFixedDelta);
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+      engine::Transform& t = balls_[i]->transform();
+      if (t.LocalPosition().y >= kBottom) continue;
+      const engine::Vector2 at = DropPoint(i, ++rounds_[i]);
+      t.SetPosition({at.x, at.y, 0});
+      bodies_[i]->SetVelocity({0, 0});
+    }
+  }
+  engine::Engine& engine() { return engine_; }
+  std::vector<engine::GameObject*>& balls() { return balls_; }
+
+ private:
+  engine::Engine engine_;
+  std::vector<engine::GameObject*> balls_;
+  std::vector<engine::Rigidbody2D*> bodies_;
+  std::vector<std::uint32_t> rounds_;
+};
+
+template <class Board>
+void WarmUp(Board& board) {
+  for (int i = 0; i < kWarmUpSteps; ++i) board.Step();
+}
+
+void ReportAllocations(benchmark::State& state, std::uint64_t before, const char* name) {
+  state.counters[name] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_RawChipmunk(benchmark::State& state) {
+  RawBoard board(static_cast<int>(state.range(0)));
+  WarmUp(board);
+  const std::uint64_t before = allocations.load();
+  for (auto _ : state) board.Step();
+  ReportAllocations(state, before, "allocs_per_step");
+}
+BENCHMARK(BM_RawChipmunk)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_OurPhysics(benchmark::State& state) {
+  EngineBoard board(static_cast<int>(state.range(0)));
+  WarmUp(board);
+  const std::uint64_t before = allocations.load();
+  for (auto _ : state) board.Step();
+  ReportAllocations(state, before, "allocs_per_step");
+}
+BENCHMARK(BM_OurPhysics)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Both boards in one run, stepped in turn so that the machine's moods hit both alike.
+void BM_OursOverRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int count = static_cast<int>(state.range(0));
+  RawBoard raw(count);
+  EngineBoard ours(count);
+  WarmUp(raw);
+  WarmUp(ours);
+  double rawSeconds = 0, ourSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    raw.Step();
+    const auto t1 = Clock::now();
+    ours.Step();
+    const auto t2 = Clock::now();
+    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+    ourSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["raw_us_per_step"] = rawSeconds / steps * 1e6;
+  state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
+  state.counters["ratio"] = ourSeconds / rawSeconds;
+}
+BENCHMARK(BM_OursOverRaw)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Balls out of the world and back, as the pool returns and hands them out: 100 per iteration
+// (timed, with the allocations they make), then one physics step (not timed) that delivers and
+// clears what the removals recorded, as the next fixed step of a game would.
+void BM_PoolCycle(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kCyclesPerIteration = 100;
+  EngineBoard board(1000);
+  WarmUp(board);
+  std::size_t next = 0;
+  auto cycle = [&] {
+    engine::GameObject& ball = *board.balls()[next++ % board.balls().size()];
+    ball.SetActive(false);
+    ball.SetActive(true);
+  };
+  for (std::size_t i = 0; i < 2 * board.balls().size(); ++i) cycle();  // every list has grown
+  board.Step();
+  std::uint64_t cycleAllocations = 0;
+  double cycleSeconds = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = allocations.load();
+    const auto start = Clock::now();
+    for (int i = 0; i < kCyclesPerIteration; ++i) cycle();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cycleAllocations += allocations.load() - before;
+    state.SetIterationTime(seconds);
+    cycleSeconds += seconds;
+    board.Step();
+  }
+  const double cycles = static_cast<double>(state.iterations()) * kCyclesPerIteration;
+  state.counters["allocs_per_cycle"] = static_cast<double>(cycleAllocations) / cycles;
+  state.counters["us_per_cycle"] = cycleSeconds / cycles * 1e6;
+}
+BENCHMARK(BM_PoolCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+#pragma once
+
+struct cpBody;
+struct cpShape;
+
+namespace engine {
+
+// The kinds of Chipmunk shape a collider is made of.
+enum class ShapeKind2D { Circle, Segment, Polygon };
+
+// Memory for the Chipmunk bodies and shapes our components own, kept side by side: Chipmunk walks
+// every body and shape several times per sub-step, and with thousands of balls it does so much
+// faster over neighbouring slots than over objects strewn between scene objects and components.
+// Slots of one kind come from chunks that are kept for the life of the process and reused, so
+// making and dropping balls allocates nothing once warm. Main thread only, like the scene.
+//
+// Chipmunk's own init and destroy functions run on the slots (its public alloc/init split); only
+// the sizes come from its struct definitions.
+class ChipmunkArena {
+ public:
+  static cpBody* NewBody(double mass, double moment);
+  static void FreeBody(cpBody* body);
+  // A shape on no body with placeholder geometry; its collider lays it out.
+  static cpShape* NewShape(ShapeKind2D kind);
+  static void FreeShape(cpShape* shape, ShapeKind2D kind);
+};
+
+}  // namespace engine

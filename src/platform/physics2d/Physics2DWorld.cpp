@@ -1,0 +1,510 @@
+#include "platform/physics2d/Physics2DWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/physics2d/ChipmunkMath.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/Collision2D.h"
+#include "platform/physics2d/Pose2D.h"
+
+namespace engine {
+
+namespace {
+
+// The per-step passes visit each body's transform, a heap object of its own: fetching a few
+// entries ahead hides most of the memory latency with thousands of balls.
+constexpr std::size_t kPrefetchAhead = 8;
+
+// Chipmunk's callbacks run inside cpSpaceStep: they only write to the contact journal.
+cpBool BeginContact(cpArbiter* arbiter, cpSpace*, cpDataPointer journal) {
+  static_cast<ContactBuffer*>(journal)->RecordBegin(arbiter);
+  return cpTrue;
+}
+
+void EndContact(cpArbiter* arbiter, cpSpace*, cpDataPointer journal) {
+  static_cast<ContactBuffer*>(journal)->RecordSeparate(arbiter);
+}
+
+// Chipmunk multiplies the two shapes' elasticities each step; a contact bounces by the larger
+// bounciness instead (see PhysicsMaterial2D). Friction needs no help: shapes carry the square
+// root of their friction, so Chipmunk's product is the geometric mean.
+cpBool MixBounce(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
+  ContactBuffer::ApplyBounce(arbiter);
+  return cpTrue;
+}
+
+// Whether `transform` or an ancestor below `stop` changed after `stamp`.
+bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64_t stamp) {
+  for (; transform && transform != stop; transform = transform->Parent())
+    if (transform->ChangeStamp() > stamp) return true;
+  return false;
+}
+
+float WrapRadians(float radians) {
+  constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+  radians = std::fmod(radians, kTurn);
+  if (radians > std::numbers::pi_v<float>) radians -= kTurn;
+  if (radians < -std::numbers::pi_v<float>) radians += kTurn;
+  return radians;
+}
+
+struct PointQuery {
+  std::vector<Collider2D*>* found;
+  std::uint32_t layerMask;
+  bool includeTriggers;
+};
+
+void CollectAtPoint(cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
+  auto& query = *static_cast<PointQuery*>(data);
+  auto* collider = static_cast<Collider2D*>(cpShapeGetUserData(shape));
+  if (!collider || (!query.includeTriggers && collider->IsTrigger())) return;
+  if (!((query.layerMask >> collider->gameObject().Layer()) & 1u)) return;
+  auto& found = *query.found;
+  if (std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);
+}
+
+}  // namespace
+
+Physics2DWorld::Physics2DWorld() : space_(cpSpaceNew()) {
+  cpSpaceUseSpatialHash(space_, kDefaultCellSize, kDefaultCellCount);
+  cpSpaceSetGravity(space_, ToCp(gravity_));
+  cpSpaceSetCollisionSlop(space_, kDefaultCollisionSlop);
+  cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+  handler->beginFunc = BeginContact;
+  handler->preSolveFunc = MixBounce;
+  handler->separateFunc = EndContact;
+  handler->userData = &contacts_;
+}
+
+Physics2DWorld::~Physics2DWorld() {
+  // The engine destroys its scene first, so this is normally empty; anything still here leaves
+  // cleanly so that its component can be destroyed later without touching a freed space.
+  while (!bodies_.empty()) {
+    Rigidbody2D& body = *bodies_.back().rigidbody;
+    RemoveBody(body);
+    body.world_ = nullptr;
+    for (Collider2D* collider : body.colliders_) collider->world_ = nullptr;
+  }
+  while (!colliders_.empty()) {
+    Collider2D& collider = *colliders_.back().collider;
+    RemoveCollider(collider);
+    collider.world_ = nullptr;
+  }
+  cpSpaceFree(space_);
+}
+
+Physics2DWorld* Physics2DWorld::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->physics2d() : nullptr;
+}
+
+void Physics2DWorld::SetGravity(Vector2 gravity) {
+  gravity_ = gravity;
+  cpSpaceSetGravity(space_, ToCp(gravity));
+}
+
+void Physics2DWorld::SetLayersCollide(int a, int b, bool collide) {
+  if (!layers_.SetCollide(a, b, collide)) {
+    Log::Error("SetLayersCollide: layers run from 0 to 31; got " + std::to_string(a) + " and " +
+               std::to_string(b));
+    return;
+  }
+  for (ColliderEntry& entry : colliders_) ApplyFilter(*entry.collider, entry.layer);
+}
+
+void Physics2DWorld::UseSpatialHash(float cellSize, int cellCount) {
+  if (!(cellSize > 0) || cellCount <= 0) {
+    Log::Error("UseSpatialHash: needs a cell size and a cell count above 0; got " + std::to_string(cellSize) +
+               " and " + std::to_string(cellCount));
+    return;
+  }
+  cpSpaceUseSpatialHash(space_, cellSize, cellCount);
+}
+
+void Physics2DWorld::SetMaxSubSteps(int count) {
+  if (count < 1) {
+    Log::Error("SetMaxSubSteps: needs at least 1; got " + std::to_string(count));
+    return;
+  }
+  maxSubSteps_ = count;
+}
+
+void Physics2DWorld::SetCollisionSlop(float slop) {
+  if (!(slop >= 0)) {
+    Log::Error("SetCollisionSlop: needs 0 or more; got " + std::to_string(slop));
+    return;
+  }
+  cpSpaceSetCollisionSlop(space_, slop);
+}
+
+void Physics2DWorld::SetSolverIterations(int iterations) {
+  if (iterations < 1) {
+    Log::Error("SetSolverIterations: needs at least 1; got " + std::to_string(iterations));
+    return;
+  }
+  cpSpaceSetIterations(space_, iterations);
+}
+
+// ---- bodies ----
+
+void Physics2DWorld::AddBody(Rigidbody2D& body) {
+  if (body.InSimulation()) return;
+  body.world_ = this;
+  Transform& transform = body.transform();
+  const Pose2D pose = Pose2D::Of(transform);
+  // The angle first: Chipmunk turns a body about its centre of mass, which need not be its origin.
+  cpBodySetAngle(body.body_, pose.radians);
+  cpBodySetPosition(body.body_, ToCp(pose.position));
+  cpSpaceAddBody(space_, body.body_);
+  body.worldSlot_ = bodies_.size();
+  bodies_.push_back({body.body_, &body, &transform, 0, body.gravityScale_, body.type_, false,
+                     transform.LossyScale(), pose.position, pose.radians});
+  body.AdoptColliders(body.gameObject());
+  BodyCollidersChanged(body);
+}
+
+void Physics2DWorld::RemoveBody(Rigidbody2D& body) {
+  if (!body.InSimulation()) return;
+  for (Collider2D* collider : body.colliders_) RemoveCollider(*collider);
+  if (body.forceQueued_) {
+    cpBodySetForce(body.body_, cpvzero);
+    forcedBodies_.erase(std::find(forcedBodies_.begin(), forcedBodies_.end(), &body));
+    body.forceQueued_ = false;
+  }
+  cpSpaceRemoveBody(space_, body.body_);
+  const std::size_t slot = body.worldSlot_;
+  if (slot + 1 != bodies_.size()) {
+    bodies_[slot] = bodies_.back();
+    bodies_[slot].rigidbody->worldSlot_ = slot;
+  }
+  bodies_.pop_back();
+  body.worldSlot_ = Rigidbody2D::kNoSlot;
+}
+
+void Physics2DWorld::BodyTypeChanged(Rigidbody2D& body) {
+  BodyEntry& entry = bodies_[body.worldSlot_];
+  entry.type = body.type_;
+  entry.kinematicMoving = false;
+  BodyCollidersChanged(body);
+}
+
+void Physics2DWorld::BodySettingsChanged(Rigidbody2D& body) {
+  if (body.InSimulation()) bodies_[body.worldSlot_].gravityScale = body.gravityScale_;
+}
+
+void Physics2DWorld::BodyCollidersChanged(Rigidbody2D& body) {
+  body.ApplyMass();
+  if (body.InSimulation()) bodies_[body.worldSlot_].extent = body.SmallestExtent();
+}
+
+void Physics2DWorld::QueueForceReset(Rigidbody2D& body) {
+  if (body.forceQueued_) return;
+  body.forceQueued_ = true;
+  forcedBodies_.push_back(&body);
+}
+
+// ---- colliders ----
+
+void Physics2DWorld::AddCollider(Collider2D& collider) {
+  if (collider.InSimulation()) return;
+  collider.world_ = this;
+  Rigidbody2D* body = collider.FindRigidbody();
+  if (body != collider.body_) {
+    if (collider.body_) collider.body_->Detach(collider);
+    collider.body_ = body;
+    if (body) body->Attach(collider);
+  }
+  // Attached to a body that is not simulated (disabled, or not yet enabled): it enters with it.
+  if (body && (!body->InSimulation() || body->world_ != this)) return;
+
+  collider.EnsureShapes();
+  cpBody* chipmunkBody = body ? body->body_ : cpSpaceGetStaticBody(space_);
+  for (cpShape* shape : collider.shapes_) cpShapeSetBody(shape, chipmunkBody);
+  const Transform* bodyTransform = body ? &body->transform() : nullptr;
+  collider.PlaceShapes(bodyTransform);
+  collider.ApplyMaterial();
+  const int layer = collider.gameObject().Layer();
+  ApplyFilter(collider, layer);
+  for (cpShape* shape : collider.shapes_) cpSpaceAddShape(space_, shape);
+  collider.worldSlot_ = colliders_.size();
+  colliders_.push_back({&collider, &collider.transform(), bodyTransform, &collider.gameObject(), layer});
+  if (body) BodyCollidersChanged(*body);
+}
+
+void Physics2DWorld::RemoveCollider(Collider2D& collider) {
+  if (!collider.InSimulation()) return;
+  // Removing a touching shape makes Chipmunk report the separation (recorded like any other;
+  // delivery drops it unless the collider is back in the world by then).
+  for (cpShape* shape : collider.shapes_) {
+    cpSpaceRemoveShape(space_, shape);
+    cpShapeSetBody(shape, nullptr);
+  }
+  const std::size_t slot = collider.worldSlot_;
+  if (slot + 1 != colliders_.size()) {
+    colliders_[slot] = colliders_.back();
+    colliders_[slot].collider->worldSlot_ = slot;
+  }
+  colliders_.pop_back();
+  collider.worldSlot_ = Collider2D::kNoSlot;
+  if (collider.body_) BodyCollidersChanged(*collider.body_);
+}
+
+void Physics2DWorld::RefreshCollider(Collider2D& collider) {
+  if (!collider.InSimulation()) return;
+  if (collider.FindRigidbody() != collider.body_ || collider.ShapeCount() != collider.shapes_.size()) {
+    RemoveCollider(collider);
+    AddCollider(collider);
+    return;
+  }
+  collider.PlaceShapes(collider.body_ ? &collider.body_->transform() : nullptr);
+  collider.ApplyMaterial();
+  for (cpShape* shape : collider.shapes_) cpSpaceReindexShape(space_, shape);
+  if (collider.body_) BodyCollidersChanged(*collider.body_);
+}
+
+void Physics2DWorld::ApplyFilter(Collider2D& collider, int layer) {
+  const LayerMatrix2D::Filter filter = layers_.FilterFor(layer);
+  const cpShapeFilter chipmunkFilter = cpShapeFilterNew(filter.group, filter.categories, filter.mask);
+  for (cpShape* shape : collider.shapes_) cpShapeSetFilter(shape, chipmunkFilter);
+}
+
+// ---- the step ----
+
+void Physics2DWorld::Step(float fixedDelta) {
+  if (busy_) {
+    Log::Error("Physics2DWorld::Step was called from inside a physics step or its notifications; refused");
+    return;
+  }
+  if (!(fixedDelta > 0)) return;
+  busy_ = true;
+  FollowTransforms(fixedDelta);
+  const int subSteps = SubStepsFor(fixedDelta);
+  lastSubSteps_ = subSteps;
+  const cpFloat subDelta = static_cast<cpFloat>(fixedDelta) / subSteps;
+  for (int i = 0; i < subSteps; ++i) {
+    contacts_.NextPhase();
+    cpSpaceStep(space_, subDelta);
+  }
+  contacts_.NextPhase();
+  ClearForces();
+  WriteBack();
+  syncedStamp_ = Transform::ChangeClock();
+  Deliver();
+  busy_ = false;
+}
+
+void Physics2DWorld::SyncTransforms() {
+  if (cpSpaceIsLocked(space_)) return;
+  FollowTransforms(0);
+  syncedStamp_ = Transform::ChangeClock();
+}
+
+void Physics2DWorld::FollowTransforms(float fixedDelta) {
+  const bool anyMoved = Transform::ChangeClock() != syncedStamp_;
+  const bool anyLayerSet = GameObject::LayerChangeCount() != seenLayerChanges_;
+  seenLayerChanges_ = GameObject::LayerChangeCount();
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].transform);
+    if (anyMoved && ChangedSince(entry.transform, nullptr, syncedStamp_)) {
+      FollowBody(entry, fixedDelta);
+    } else if (entry.kinematicMoving) {
+      // It arrived last step and its transform has not moved since: it stops.
+      cpBodySetVelocity(entry.body, cpvzero);
+      cpBodySetAngularVelocity(entry.body, 0);
+      entry.kinematicMoving = false;
+    }
+  }
+  if (!anyMoved && !anyLayerSet) return;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderEntry& entry = colliders_[i];
+    if (i + kPrefetchAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kPrefetchAhead].transform);
+    if (anyLayerSet) {
+      const int layer = entry.object->Layer();
+      if (layer != entry.layer) {
+        entry.layer = layer;
+        ApplyFilter(*entry.collider, layer);
+      }
+    }
+    if (anyMoved && ChangedSince(entry.transform, entry.bodyTransform, syncedStamp_))
+      stale_.push_back(entry.collider);
+  }
+  // Laid out after the pass: a collider that moves to another body changes the list.
+  for (Collider2D* collider : stale_) RefreshCollider(*collider);
+  stale_.clear();
+}
+
+void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
+  const Pose2D pose = Pose2D::Of(*entry.transform);
+  if (entry.type == BodyType2D::Kinematic && fixedDelta > 0) {
+    // Travels there during the step, so that it pushes what it meets on the way.
+    const cpVect position = cpBodyGetPosition(entry.body);
+    const float turn = WrapRadians(pose.radians - static_cast<float>(cpBodyGetAngle(entry.body)));
+    cpBodySetVelocity(entry.body, cpvmult(cpvsub(ToCp(pose.position), position), 1.0 / fixedDelta));
+    cpBodySetAngularVelocity(entry.body, turn / fixedDelta);
+    entry.kinematicMoving = true;
+    entry.target = pose.position;
+    entry.targetRadians = pose.radians;
+  } else {
+    cpBodySetAngle(entry.body, pose.radians);
+    cpBodySetPosition(entry.body, ToCp(pose.position));
+    cpSpaceReindexShapesForBody(space_, entry.body);
+  }
+  const Vector3 scale = entry.transform->LossyScale();
+  if (scale != entry.placedScale) {
+    entry.placedScale = scale;
+    for (Collider2D* collider : entry.rigidbody->colliders_)
+      if (collider->InSimulation()) stale_.push_back(collider);
+  }
+}
+
+int Physics2DWorld::SubStepsFor(float fixedDelta) const {
+  const float gravity = gravity_.Length();
+  float worst = 0;  // the largest (distance this step) / (extent) over dynamic bodies, per second
+  for (const BodyEntry& entry : bodies_) {
+    if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
+    const cpVect v = cpBodyGetVelocity(entry.body);
+    const float speed = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y)) +
+                        gravity * std::fabs(entry.gravityScale) * fixedDelta;
+    worst = std::max(worst, speed / entry.extent);
+  }
+  const float steps = std::floor(worst * fixedDelta) + 1;
+  return steps < static_cast<float>(maxSubSteps_) ? static_cast<int>(steps) : maxSubSteps_;
+}
+
+void Physics2DWorld::ClearForces() {
+  for (Rigidbody2D* body : forcedBodies_) {
+    cpBodySetForce(body->body_, cpvzero);
+    body->forceQueued_ = false;
+  }
+  forcedBodies_.clear();
+}
+
+void Physics2DWorld::WriteBack() {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].transform, 1);
+    if (entry.type == BodyType2D::Dynamic) {
+      const cpVect p = cpBodyGetPosition(entry.body);
+      const cpVect rotation = cpBodyGetRotation(entry.body);
+      const Quaternion turn = Pose2D::TurnAboutZ(rotation.x, rotation.y);
+      Transform& transform = *entry.transform;
+      if (!transform.Parent()) {
+        transform.SetLocalPosition(
+            {static_cast<float>(p.x), static_cast<float>(p.y), transform.LocalPosition().z});
+        transform.SetLocalRotation(turn);
+      } else {
+        transform.SetPosition({static_cast<float>(p.x), static_cast<float>(p.y), transform.Position().z});
+        transform.SetRotation(turn);
+      }
+    } else if (entry.kinematicMoving) {
+      // Lands exactly where its transform is, whatever the sub-steps rounded.
+      cpBodySetAngle(entry.body, entry.targetRadians);
+      cpBodySetPosition(entry.body, ToCp(entry.target));
+    }
+  }
+}
+
+// ---- notifications ----
+
+void Physics2DWorld::Deliver() {
+  contacts_.Sort();
+  std::vector<ContactEvent>& events = contacts_.Events();
+  // Receivers may add records (a removed shape reports its separations): they are delivered in
+  // this pass too, so the list is read by index and each record copied before it is delivered.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const ContactEvent event = events[i];
+    DeliverEvent(event);
+  }
+  contacts_.Clear();
+}
+
+void Physics2DWorld::DeliverEvent(const ContactEvent& event) {
+  Collider2D* first = event.first.Get();
+  Collider2D* second = event.second.Get();
+  if (!first || !second || !first->InSimulation() || !second->InSimulation()) return;
+  // Who hears it is settled before anyone does: a receiver that disables a collider (which
+  // detaches it from its body) does not take the body's object off this notification.
+  const Side firstSide = SideOf(*first);
+  const Side secondSide = SideOf(*second);
+  NotifySide(firstSide, secondSide, event, true);
+  if (!event.first || !event.second) return;  // destroyed meanwhile: the rest is dropped
+  NotifySide(secondSide, firstSide, event, false);
+}
+
+Physics2DWorld::Side Physics2DWorld::SideOf(Collider2D& collider) {
+  Rigidbody2D* body = collider.body_;
+  GameObject* own = &collider.gameObject();
+  GameObject* bodyObject = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
+  return {&collider, body, own, bodyObject};
+}
+
+void Physics2DWorld::NotifySide(const Side& self, const Side& other, const ContactEvent& event,
+                                bool selfIsFirst) {
+  const Ref<Collider2D> otherAlive(other.collider);
+  Collider2D& otherCollider = *other.collider;
+  auto notifyBoth = [&](auto call) {
+    if (GameObject* object = self.object.Get()) NotifyObject(*object, otherAlive, call);
+    if (GameObject* object = self.bodyObject.Get()) NotifyObject(*object, otherAlive, call);
+  };
+  const bool entry = event.IsEntry();
+  if (event.IsTrigger()) {
+    if (entry)
+      notifyBoth([&](Component& c) { c.OnTriggerEnter2D(otherCollider); });
+    else
+      notifyBoth([&](Component& c) { c.OnTriggerExit2D(otherCollider); });
+    return;
+  }
+  // The record's normal points from first to second and its velocity is second's minus first's;
+  // each side is told them from the incoming collider towards itself.
+  const float towardsSelf = selfIsFirst ? -1.f : 1.f;
+  Collision2D collision(other.collider.Get(), self.collider.Get(), other.body.Get(), self.body.Get(),
+                        event.relativeVelocity * -towardsSelf);
+  for (int i = 0; i < event.contactCount; ++i)
+    collision.AddContact({event.points[i], event.normal * towardsSelf, event.separations[i]});
+  if (entry)
+    notifyBoth([&](Component& c) { c.OnCollisionEnter2D(collision); });
+  else
+    notifyBoth([&](Component& c) { c.OnCollisionExit2D(collision); });
+}
+
+template <class Call>
+void Physics2DWorld::NotifyObject(GameObject& object, const Ref<Collider2D>& other, Call& call) {
+  const Ref<GameObject> alive(&object);
+  // Components added by a receiver wait for the next notification; none are removed before the
+  // frame's flush point, so indices stay valid. An object deactivated meanwhile hears no more.
+  const std::size_t count = object.Components().size();
+  for (std::size_t i = 0; i < count && alive && object.ActiveInHierarchy() && other; ++i) {
+    Component* component = object.Components()[i].get();
+    if (component->IsAlive() && !component->IsMarkedForDestroy()) call(*component);
+  }
+}
+
+// ---- queries ----
+
+std::size_t Physics2DWorld::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& found,
+                                            std::uint32_t layerMask, bool includeTriggers) {
+  found.clear();
+  if (cpSpaceIsLocked(space_)) return 0;
+  SyncTransforms();
+  PointQuery query{&found, layerMask, includeTriggers};
+  // A hair of distance so that a point on the outline counts as inside.
+  cpSpacePointQuery(space_, ToCp(point), 1e-6, CP_SHAPE_FILTER_ALL, CollectAtPoint, &query);
+  std::sort(found.begin(), found.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->CreationIndex() < b->CreationIndex(); });
+  return found.size();
+}
+
+Collider2D* Physics2DWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask, bool includeTriggers) {
+  OverlapPointAll(point, queryScratch_, layerMask, includeTriggers);
+  return queryScratch_.empty() ? nullptr : queryScratch_.front();
+}
+
+}  // namespace engine

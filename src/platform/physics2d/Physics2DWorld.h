@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics2d/ContactBuffer.h"
+#include "platform/physics2d/LayerMatrix2D.h"
+#include "platform/physics2d/Rigidbody2D.h"
+
+struct cpBody;
+struct cpSpace;
+
+namespace engine {
+
+class Collider2D;
+class Component;
+class GameObject;
+class Transform;
+
+// The 2D physics of the engine, over one Chipmunk space. The engine owns it and steps it once per
+// fixed step (Engine::RunFixedSteps); Rigidbody2D and Collider2D components enter and leave it as
+// they are enabled and disabled.
+//
+// One step, top to bottom:
+//   1. bodies and colliders follow the transforms game code moved since the last step (dynamic
+//      bodies are teleported, kinematic bodies get the velocity that carries them there during
+//      the step, static ones are placed and re-indexed), and layer changes are picked up;
+//   2. as many Chipmunk sub-steps as keep the fastest dynamic body moving less than its smallest
+//      collider extent per sub-step (at most MaxSubSteps), so a ball cannot pass through a pin;
+//   3. continuous forces are cleared; dynamic bodies write x/y (z kept) and their turn about z to
+//      their transforms;
+//   4. the trigger and collision entries and exits recorded during the sub-steps are delivered,
+//      in a stable order, to every component of the objects on both sides (each collider's
+//      object, and its body's object when that is another one).
+// Receivers may disable colliders, change body types, deactivate or destroy objects: a
+// notification whose collider is destroyed, disabled or out of the world by the time its turn
+// comes is dropped (exits included), and nothing runs inside Chipmunk's step.
+class Physics2DWorld {
+ public:
+  static constexpr std::uint32_t kAllLayers = LayerMatrix2D::kAllLayers;
+  static constexpr int kDefaultMaxSubSteps = 16;
+  // Spatial hash cells a little larger than a ball (radius ~0.1), about 10 per expected shape.
+  static constexpr float kDefaultCellSize = 0.25f;
+  static constexpr int kDefaultCellCount = 10000;
+  // Overlap Chipmunk allows before pushing apart: small next to a ball, or balls sink into pins.
+  static constexpr float kDefaultCollisionSlop = 0.005f;
+
+  Physics2DWorld();
+  ~Physics2DWorld();
+  Physics2DWorld(const Physics2DWorld&) = delete;
+  Physics2DWorld& operator=(const Physics2DWorld&) = delete;
+
+  // The running engine's world (null when no engine runs).
+  static Physics2DWorld* Current();
+
+  Vector2 Gravity() const { return gravity_; }
+  void SetGravity(Vector2 gravity);
+
+  // The layer collision matrix over GameObject::Layer (0..31); all layers touch at first.
+  // Layers outside 0..31 are refused with an error.
+  void SetLayersCollide(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
+
+  // Re-sizes Chipmunk's spatial hash (cells of `cellSize` world units, `cellCount` buckets).
+  void UseSpatialHash(float cellSize, int cellCount);
+  int MaxSubSteps() const { return maxSubSteps_; }
+  void SetMaxSubSteps(int count);
+  // Sub-steps the last Step ran.
+  int LastSubStepCount() const { return lastSubSteps_; }
+  void SetCollisionSlop(float slop);
+  void SetSolverIterations(int iterations);
+
+  // One fixed step of `fixedDelta` seconds (see the class comment). Refused while a step or its
+  // notifications are running.
+  void Step(float fixedDelta);
+  // Brings bodies and colliders to their transforms now (queries do this themselves).
+  void SyncTransforms();
+
+  // The collider at a world point whose object's layer is in `layerMask` (the earliest created
+  // when several overlap there), or null.
+  Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+  // All such colliders, in creation order, into `found` (cleared first); returns how many.
+  std::size_t OverlapPointAll(Vector2 point, std::vector<Collider2D*>& found,
+                              std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+
+  std::size_t BodyCount() const { return bodies_.size(); }
+  std::size_t ColliderCount() const { return colliders_.size(); }
+
+ private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+
+  // A body in the space, kept flat so the per-step passes do not chase component pointers.
+  struct BodyEntry {
+    cpBody* body;
+    Rigidbody2D* rigidbody;
+    Transform* transform;
+    float extent;  // smallest collider extent; 0 when it has none
+    float gravityScale;
+    BodyType2D type;
+    bool kinematicMoving;
+    Vector3 placedScale;  // the transform's lossy scale its colliders were laid out for
+    Vector2 target;       // where a moving kinematic body ends the step
+    float targetRadians;
+  };
+  // A collider in the space.
+  struct ColliderEntry {
+    Collider2D* collider;
+    Transform* transform;
+    const Transform* bodyTransform;  // its body's transform; null for a static collider
+    GameObject* object;
+    int layer;
+  };
+
+  // Bodies.
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void BodyTypeChanged(Rigidbody2D& body);
+  void BodySettingsChanged(Rigidbody2D& body);
+  void BodyCollidersChanged(Rigidbody2D& body);
+  void QueueForceReset(Rigidbody2D& body);
+  // Colliders.
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  // Geometry, material or trigger flag changed, or the transform moved: lays it out again.
+  void RefreshCollider(Collider2D& collider);
+  void ApplyFilter(Collider2D& collider, int layer);
+
+  // The passes of a step.
+  void FollowTransforms(float fixedDelta);
+  void FollowBody(BodyEntry& entry, float fixedDelta);
+  int SubStepsFor(float fixedDelta) const;
+  void ClearForces();
+  void WriteBack();
+  void Deliver();
+  // One side of a contact: the collider and the objects that hear about it.
+  struct Side {
+    Ref<Collider2D> collider;
+    Ref<Rigidbody2D> body;
+    Ref<GameObject> object;      // the collider's object
+    Ref<GameObject> bodyObject;  // its body's object, when that is another one
+  };
+  void DeliverEvent(const ContactEvent& event);
+  static Side SideOf(Collider2D& collider);
+  void NotifySide(const Side& self, const Side& other, const ContactEvent& event, bool selfIsFirst);
+  template <class Call>
+  void NotifyObject(GameObject& object, const Ref<Collider2D>& other, Call& call);
+
+  cpSpace* space_;
+  Vector2 gravity_{0, -9.81f};
+  LayerMatrix2D layers_;
+  std::vector<BodyEntry> bodies_;
+  std::vector<ColliderEntry> colliders_;
+  std::vector<Rigidbody2D*> forcedBodies_;
+  std::vector<Collider2D*> stale_;  // colliders to lay out again after the follow pass
+  std::vector<Collider2D*> queryScratch_;
+  ContactBuffer contacts_;
+  std::uint64_t syncedStamp_ = 0;       // transform change clock when bodies last matched transforms
+  std::uint64_t seenLayerChanges_ = 0;  // GameObject::LayerChangeCount at the last follow pass
+  int maxSubSteps_ = kDefaultMaxSubSteps;
+  int lastSubSteps_ = 0;
+  bool busy_ = false;  // inside Step (its sub-steps or its notifications)
+};
+
+}  // namespace engine

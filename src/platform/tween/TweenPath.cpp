@@ -1,0 +1,79 @@
+#include "platform/tween/TweenPath.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Uniform Catmull-Rom between p1 and p2 at u in [0, 1].
+Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u) {
+  const float u2 = u * u;
+  const float u3 = u2 * u;
+  return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+          (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+         0.5f;
+}
+
+}  // namespace
+
+void TweenPath::Build(std::span<const Vector3> points, PathShape shape) {
+  samples_.clear();
+  if (shape == PathShape::Linear || points.size() < 2) {
+    samples_.assign(points.begin(), points.end());
+  } else {
+    const std::size_t last = points.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
+      const Vector3 before = i > 0 ? points[i - 1] : points[0] * 2 - points[1];
+      const Vector3 after = i + 1 < last ? points[i + 2] : points[last] * 2 - points[last - 1];
+      AddCatmullRomSegment(before, points[i], points[i + 1], after);
+    }
+    samples_.push_back(points[last]);
+  }
+  MeasureLengths();
+}
+
+void TweenPath::AddCatmullRomSegment(Vector3 before, Vector3 from, Vector3 to, Vector3 after) {
+  samples_.push_back(from);  // the control point itself, not a rounded evaluation of it
+  for (int k = 1; k < kSamplesPerSegment; ++k)
+    samples_.push_back(
+        CatmullRom(before, from, to, after, static_cast<float>(k) / kSamplesPerSegment));
+}
+
+void TweenPath::MeasureLengths() {
+  lengths_.clear();
+  float total = 0;
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    if (i > 0) total += Vector3::Distance(samples_[i - 1], samples_[i]);
+    lengths_.push_back(total);
+  }
+}
+
+void TweenPath::Offset(Vector3 offset) {
+  for (Vector3& sample : samples_) sample += offset;
+}
+
+void TweenPath::Clear() {
+  samples_.clear();
+  lengths_.clear();
+}
+
+Vector3 TweenPath::PointAt(float fraction) const {
+  if (samples_.empty()) return {};
+  if (!(fraction > 0)) return samples_.front();
+  if (fraction >= 1) return samples_.back();
+  const float total = Length();
+  if (!(total > 0)) return samples_.front();
+  const float distance = fraction * total;
+  // The first sample at or past the distance ends the segment it lies on; zero-length
+  // segments (repeated points) are never chosen because upper_bound skips equal lengths.
+  const auto end = std::upper_bound(lengths_.begin(), lengths_.end(), distance);
+  if (end == lengths_.end()) return samples_.back();
+  const auto index = static_cast<std::size_t>(end - lengths_.begin());
+  const float start = lengths_[index - 1];
+  const float span = lengths_[index] - start;
+  const float along = span > 0 ? (distance - start) / span : 1.f;
+  return Vector3::Lerp(samples_[index - 1], samples_[index], along);
+}
+
+}  // namespace engine

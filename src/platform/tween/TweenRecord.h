@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/core/EngineObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/LoopMode.h"
+#include "platform/tween/TweenCallback.h"
+#include "platform/tween/TweenPath.h"
+
+namespace engine {
+
+// What a tween changes. Transform kinds target the scene object owning the transform; the
+// sprite fade targets the sprite; setter kinds target the owner they were started for.
+enum class TweenKind : std::uint8_t {
+  WorldPosition,
+  LocalPosition,
+  WorldZ,
+  LocalScale,
+  PunchLocalPosition,
+  PunchLocalScale,
+  Path,
+  SpriteAlpha,
+  Float,
+  Color,
+};
+
+// One tween, as the runner keeps it. Records are pooled by the runner and reused; Reset clears
+// a record for reuse but keeps the capacity of its path lists, so a reused record allocates
+// nothing. Only the runner and the tween handles touch records.
+struct TweenRecord {
+  // Which tween this record holds now; 0 while the record is free (or being released), so a
+  // handle to an earlier tween in the same record never matches.
+  std::uint64_t serial = 0;
+  TweenKind kind = TweenKind::WorldPosition;
+  Ref<EngineObject> target;
+
+  // Timing. A tween counts time from the frame after the one it was started in.
+  std::uint64_t startFrame = 0;
+  float duration = 0;
+  double delayLeft = 0;
+  double playTime = 0;  // seconds played since the delay ended, across loops
+  int loops = 1;
+  LoopMode loopMode = LoopMode::Restart;
+  Easing easing = kDefaultEasing;
+  bool useUnscaledTime = false;
+  bool relative = false;
+  bool snap = false;
+  bool begun = false;  // start values taken (at the end of the delay)
+
+  // Values: vectors for transform kinds, x for scalar kinds, colours for the colour kind.
+  Vector3 from;
+  Vector3 to;
+  Color fromColor;
+  Color toColor;
+  int vibrato = 10;
+  float elasticity = 1;
+  float faceAhead = 0;  // fraction of the path to look ahead; 0 leaves rotation alone
+  TweenPath path;
+
+  TweenCallback<float()> getFloat;
+  TweenCallback<void(float)> setFloat;
+  TweenCallback<Color()> getColor;
+  TweenCallback<void(Color)> setColor;
+  TweenCallback<void()> whenDone;
+
+  // Calls into game code (getters, setters) under way on this record; a record killed during
+  // one is released once the call returns, so the running callable is never destroyed.
+  int callDepth = 0;
+  bool releasePending = false;
+
+  void Reset() {
+    TweenPath keptPath = std::move(path);
+    keptPath.Clear();
+    *this = TweenRecord{};
+    path = std::move(keptPath);
+  }
+};
+
+}  // namespace engine

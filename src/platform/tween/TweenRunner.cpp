@@ -1,0 +1,452 @@
+#include "platform/tween/TweenRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/PunchWave.h"
+
+namespace engine {
+
+namespace {
+
+// Sums of 1/60 s frame deltas are not exact; a tween of 0.5 s must still complete on its 30th
+// frame, so "at least that much time" allows for rounding far below a frame.
+constexpr double kTimeTolerance = 1e-6;
+
+float Lerp(float a, float b, float t) {
+  if (t == 0) return a;
+  if (t == 1) return b;
+  return a + (b - a) * t;
+}
+
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+}
+
+Color Lerp(Color a, Color b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+// Adding a zero offset must not turn a -0 start into +0: the start comes back bit for bit.
+float Offset(float start, float offset) { return offset == 0 ? start : start + offset; }
+
+Vector3 Punched(const TweenRecord& record, float progress) {
+  const float wave = PunchWave(progress, record.vibrato, record.elasticity);
+  Vector3 offset = record.to * wave;
+  if (record.snap) offset = {std::round(offset.x), std::round(offset.y), std::round(offset.z)};
+  return {Offset(record.from.x, offset.x), Offset(record.from.y, offset.y),
+          Offset(record.from.z, offset.z)};
+}
+
+Transform& TransformOf(const TweenRecord& record) {
+  return static_cast<GameObject*>(record.target.Get())->transform();
+}
+
+SpriteRenderer& SpriteOf(const TweenRecord& record) {
+  return *static_cast<SpriteRenderer*>(record.target.Get());
+}
+
+float CheckedDuration(float duration) {
+  if (duration >= 0 && std::isfinite(duration)) return duration;
+  Log::Error("A tween's duration must be zero or more seconds, not " + std::to_string(duration) +
+             "; it completes on its first frame instead");
+  return 0;
+}
+
+}  // namespace
+
+TweenRunner::TweenRunner() { current_ = this; }
+
+TweenRunner::~TweenRunner() {
+  if (current_ == this) current_ = nullptr;
+}
+
+// ---- starting ----
+
+std::uint32_t TweenRunner::TakeFreeRecord(bool forPath) {
+  std::vector<std::uint32_t>& preferred = forPath ? freeWithPath_ : free_;
+  std::vector<std::uint32_t>& fallback = forPath ? free_ : freeWithPath_;
+  for (std::vector<std::uint32_t>* list : {&preferred, &fallback}) {
+    if (list->empty()) continue;
+    const std::uint32_t slot = list->back();
+    list->pop_back();
+    return slot;
+  }
+  const auto slot = static_cast<std::uint32_t>(records_.size());
+  records_.emplace_back();
+  // Either list may come to hold every record; reserved now, releasing never grows them.
+  free_.reserve(records_.size());
+  freeWithPath_.reserve(records_.size());
+  return slot;
+}
+
+std::uint32_t TweenRunner::Start(TweenKind kind, EngineObject& target, float duration) {
+  const std::uint32_t slot = TakeFreeRecord(kind == TweenKind::Path);
+  TweenRecord& record = records_[slot];
+  record.serial = nextSerial_++;
+  record.kind = kind;
+  record.target = &target;
+  record.startFrame = Time::FrameCount();
+  record.duration = CheckedDuration(duration);
+  active_.push_back({slot, record.serial});
+  return slot;
+}
+
+ValueTween TweenRunner::PositionTo(Transform& transform, Vector3 to, float duration) {
+  const std::uint32_t slot = Start(TweenKind::WorldPosition, transform.gameObject(), duration);
+  records_[slot].to = to;
+  return HandleOf<ValueTween>(slot);
+}
+
+ValueTween TweenRunner::LocalPositionTo(Transform& transform, Vector3 to, float duration) {
+  const std::uint32_t slot = Start(TweenKind::LocalPosition, transform.gameObject(), duration);
+  records_[slot].to = to;
+  return HandleOf<ValueTween>(slot);
+}
+
+ValueTween TweenRunner::WorldZTo(Transform& transform, float z, float duration) {
+  const std::uint32_t slot = Start(TweenKind::WorldZ, transform.gameObject(), duration);
+  records_[slot].to.z = z;
+  return HandleOf<ValueTween>(slot);
+}
+
+ValueTween TweenRunner::LocalScaleTo(Transform& transform, Vector3 to, float duration) {
+  const std::uint32_t slot = Start(TweenKind::LocalScale, transform.gameObject(), duration);
+  records_[slot].to = to;
+  return HandleOf<ValueTween>(slot);
+}
+
+PunchTween TweenRunner::PunchLocalPosition(Transform& transform, Vector3 punch, float duration,
+                                           int vibrato, float elasticity) {
+  return StartPunch(TweenKind::PunchLocalPosition, transform, punch, duration, vibrato,
+                    elasticity);
+}
+
+PunchTween TweenRunner::PunchLocalScale(Transform& transform, Vector3 punch, float duration,
+                                        int vibrato, float elasticity) {
+  return StartPunch(TweenKind::PunchLocalScale, transform, punch, duration, vibrato, elasticity);
+}
+
+PunchTween TweenRunner::StartPunch(TweenKind kind, Transform& transform, Vector3 punch,
+                                   float duration, int vibrato, float elasticity) {
+  if (vibrato < 1) {
+    Log::Error("A punch's vibrato must be at least 1, not " + std::to_string(vibrato) +
+               "; it oscillates once");
+    vibrato = 1;
+  }
+  if (!(elasticity >= 0 && elasticity <= 1)) {
+    Log::Error("A punch's elasticity must be from 0 to 1, not " + std::to_string(elasticity));
+    elasticity = std::isnan(elasticity) ? 1.f : std::clamp(elasticity, 0.f, 1.f);
+  }
+  const std::uint32_t slot = Start(kind, transform.gameObject(), duration);
+  TweenRecord& record = records_[slot];
+  record.to = punch;
+  record.vibrato = vibrato;
+  record.elasticity = elasticity;
+  return HandleOf<PunchTween>(slot);
+}
+
+PathTween TweenRunner::AlongPath(Transform& transform, std::span<const Vector3> points,
+                                 float duration, PathShape shape) {
+  if (points.empty()) {
+    Log::Error("A path tween of '" + transform.gameObject().Name() +
+               "' needs at least one point; it was not started");
+    return {};
+  }
+  const std::uint32_t slot = Start(TweenKind::Path, transform.gameObject(), duration);
+  records_[slot].path.Build(points, shape);
+  return HandleOf<PathTween>(slot);
+}
+
+PathTween TweenRunner::AlongPath(Transform& transform, std::initializer_list<Vector3> points,
+                                 float duration, PathShape shape) {
+  return AlongPath(transform, std::span<const Vector3>(points.begin(), points.size()), duration,
+                   shape);
+}
+
+Tween TweenRunner::AlphaTo(SpriteRenderer& sprite, float alpha, float duration) {
+  const std::uint32_t slot = Start(TweenKind::SpriteAlpha, sprite, duration);
+  records_[slot].to.x = alpha;
+  return HandleOf<Tween>(slot);
+}
+
+ValueTween TweenRunner::FloatTo(EngineObject& owner, TweenCallback<float()> get,
+                                TweenCallback<void(float)> set, float to, float duration) {
+  if (!get || !set) {
+    Log::Error("A float tween needs both a getter and a setter; it was not started");
+    return {};
+  }
+  const std::uint32_t slot = Start(TweenKind::Float, owner, duration);
+  TweenRecord& record = records_[slot];
+  record.getFloat = std::move(get);
+  record.setFloat = std::move(set);
+  record.to.x = to;
+  return HandleOf<ValueTween>(slot);
+}
+
+Tween TweenRunner::ColorTo(EngineObject& owner, TweenCallback<Color()> get,
+                           TweenCallback<void(Color)> set, Color to, float duration) {
+  if (!get || !set) {
+    Log::Error("A colour tween needs both a getter and a setter; it was not started");
+    return {};
+  }
+  const std::uint32_t slot = Start(TweenKind::Color, owner, duration);
+  TweenRecord& record = records_[slot];
+  record.getColor = std::move(get);
+  record.setColor = std::move(set);
+  record.toColor = to;
+  return HandleOf<Tween>(slot);
+}
+
+// ---- killing ----
+
+TweenRecord* TweenRunner::Find(std::uint32_t slot, std::uint64_t serial) {
+  if (serial == 0 || slot >= records_.size()) return nullptr;
+  TweenRecord& record = records_[slot];
+  return record.serial == serial ? &record : nullptr;
+}
+
+void TweenRunner::Kill(std::uint32_t slot, bool complete) {
+  if (complete) Finish(slot);
+  else Release(slot);
+}
+
+int TweenRunner::KillAll(EngineObject& target, bool complete) {
+  const Ref<EngineObject> wanted(&target);
+  if (!wanted) return 0;
+  int killed = 0;
+  // Completions may start tweens (appended, not visited) or kill listed ones (skipped).
+  const std::size_t count = active_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry entry = active_[i];
+    TweenRecord* record = Find(entry.slot, entry.serial);
+    if (!record || !(record->target == wanted)) continue;
+    ++killed;
+    Kill(entry.slot, complete);
+  }
+  return killed;
+}
+
+int TweenRunner::KillAll(Transform& transform, bool complete) {
+  return KillAll(transform.gameObject(), complete);
+}
+
+// ---- the frame ----
+
+void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
+  const std::uint64_t frame = Time::FrameCount();
+  // Tweens started during the pass (by completions or setters) are not visited: they have
+  // not had their first frame.
+  const std::size_t count = active_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry entry = active_[i];
+    const TweenRecord* record = Find(entry.slot, entry.serial);
+    if (!record || frame <= record->startFrame) continue;
+    Step(entry.slot, record->useUnscaledTime ? unscaledDelta : scaledDelta);
+  }
+  std::erase_if(active_, [this](const Entry& entry) { return !Find(entry.slot, entry.serial); });
+}
+
+void TweenRunner::Step(std::uint32_t slot, double delta) {
+  TweenRecord& record = records_[slot];
+  const std::uint64_t serial = record.serial;
+  if (!record.target) {
+    Release(slot);  // the target is gone: stop without calling anything of it
+    return;
+  }
+  if (!record.begun) {
+    record.delayLeft -= delta;
+    if (record.delayLeft > kTimeTolerance) return;
+    delta = std::max(0.0, -record.delayLeft);  // the part of the frame after the delay
+    record.delayLeft = 0;
+    if (!Begin(slot)) {
+      if (record.serial == serial) Release(slot);  // its target died in the getter
+      return;
+    }
+  }
+  record.playTime += delta;
+  const double duration = record.duration;
+  const bool finite = record.loops != kLoopForever;
+  if (!(duration > 0) || (finite && record.playTime + kTimeTolerance >= duration * record.loops)) {
+    Finish(slot);
+    return;
+  }
+  ApplyAtPlayTime(slot);
+}
+
+bool TweenRunner::Begin(std::uint32_t slot) {
+  TweenRecord& record = records_[slot];
+  record.begun = true;
+  switch (record.kind) {
+    case TweenKind::WorldPosition:
+    case TweenKind::WorldZ:
+      record.from = TransformOf(record).Position();
+      break;
+    case TweenKind::LocalPosition:
+    case TweenKind::PunchLocalPosition:
+      record.from = TransformOf(record).LocalPosition();
+      break;
+    case TweenKind::LocalScale:
+    case TweenKind::PunchLocalScale:
+      record.from = TransformOf(record).LocalScale();
+      break;
+    case TweenKind::Path:
+      if (record.relative) record.path.Offset(TransformOf(record).Position());
+      break;
+    case TweenKind::SpriteAlpha:
+      record.from.x = SpriteOf(record).GetColor().a;
+      break;
+    case TweenKind::Float:
+      if (!CallGameCode(slot, [](TweenRecord& r) { r.from.x = r.getFloat(); })) return false;
+      break;
+    case TweenKind::Color:
+      if (!CallGameCode(slot, [](TweenRecord& r) { r.fromColor = r.getColor(); })) return false;
+      break;
+  }
+  if (record.relative && record.kind != TweenKind::Path) record.to += record.from;
+  return true;
+}
+
+void TweenRunner::ApplyAtPlayTime(std::uint32_t slot) {
+  const TweenRecord& record = records_[slot];
+  const double duration = record.duration;
+  double plays = std::floor(record.playTime / duration);
+  if (record.loops != kLoopForever) plays = std::min(plays, static_cast<double>(record.loops - 1));
+  double played = record.playTime - plays * duration;
+  // A frame that lands on a turn (up to rounding) shows the end of the play it finishes, so a
+  // yoyo's turning frame is exactly on the end value rather than a hair past it.
+  if (plays > 0 && played < kTimeTolerance) {
+    plays -= 1;
+    played = duration;
+  }
+  const auto t = static_cast<float>(played / duration);
+  const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(plays, 2.0) == 0;
+  const float progress = EvaluateEasing(record.easing, forwards ? t : 1 - t);
+  Apply(slot, progress, forwards ? 1.f : -1.f);  // a target lost in a setter ends next frame
+}
+
+bool TweenRunner::Apply(std::uint32_t slot, float progress, float travel) {
+  TweenRecord& record = records_[slot];
+  if (!record.target) return false;
+  switch (record.kind) {
+    case TweenKind::WorldPosition:
+      TransformOf(record).SetPosition(Lerp(record.from, record.to, progress));
+      return true;
+    case TweenKind::LocalPosition:
+      TransformOf(record).SetLocalPosition(Lerp(record.from, record.to, progress));
+      return true;
+    case TweenKind::WorldZ: {
+      Transform& transform = TransformOf(record);
+      Vector3 position = transform.Position();
+      position.z = Lerp(record.from.z, record.to.z, progress);
+      transform.SetPosition(position);
+      return true;
+    }
+    case TweenKind::LocalScale:
+      TransformOf(record).SetLocalScale(Lerp(record.from, record.to, progress));
+      return true;
+    case TweenKind::PunchLocalPosition:
+      TransformOf(record).SetLocalPosition(Punched(record, progress));
+      return true;
+    case TweenKind::PunchLocalScale:
+      TransformOf(record).SetLocalScale(Punched(record, progress));
+      return true;
+    case TweenKind::Path:
+      ApplyPath(record, TransformOf(record), progress, travel);
+      return true;
+    case TweenKind::SpriteAlpha: {
+      SpriteRenderer& sprite = SpriteOf(record);
+      Color color = sprite.GetColor();
+      color.a = Lerp(record.from.x, record.to.x, progress);
+      sprite.SetColor(color);
+      return true;
+    }
+    case TweenKind::Float:
+      return CallGameCode(slot, [progress](TweenRecord& r) {
+        r.setFloat(Lerp(r.from.x, r.to.x, progress));
+      });
+    case TweenKind::Color:
+      return CallGameCode(slot, [progress](TweenRecord& r) {
+        r.setColor(Lerp(r.fromColor, r.toColor, progress));
+      });
+  }
+  return true;
+}
+
+void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float progress,
+                            float travel) {
+  const Vector3 position = record.path.PointAt(progress);
+  transform.SetPosition(position);
+  if (!(record.faceAhead > 0)) return;
+  const float aheadFraction = std::clamp(progress + record.faceAhead * travel, 0.f, 1.f);
+  const Vector3 towards = record.path.PointAt(aheadFraction) - position;
+  if (towards.SquaredLength() > 1e-12f) transform.SetRotation(Quaternion::LookRotation(towards));
+}
+
+void TweenRunner::Finish(std::uint32_t slot) {
+  TweenRecord& record = records_[slot];
+  const std::uint64_t serial = record.serial;
+  if (!record.target) {
+    Release(slot);
+    return;
+  }
+  if (!record.begun && !Begin(slot)) {
+    if (record.serial == serial) Release(slot);
+    return;
+  }
+  // The last play decides the end: forwards ends on the end value, backwards on the start.
+  double lastPlay = record.loops - 1;
+  if (record.loops == kLoopForever)
+    lastPlay = record.duration > 0 ? std::floor(record.playTime / record.duration) : 0;
+  const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(lastPlay, 2.0) == 0;
+  if (!Apply(slot, forwards ? 1.f : 0.f, forwards ? 1.f : -1.f)) {
+    if (record.serial == serial) Release(slot);
+    return;
+  }
+  if (record.serial != serial) return;  // killed by its own setter
+  TweenCallback<void()> done = std::move(record.whenDone);
+  Release(slot);
+  if (done) done();
+}
+
+void TweenRunner::Release(std::uint32_t slot) {
+  TweenRecord& record = records_[slot];
+  if (record.serial == 0) return;
+  record.serial = 0;
+  if (record.callDepth > 0) {
+    record.releasePending = true;  // its getter or setter is running; released on return
+    ++pendingRelease_;
+    return;
+  }
+  ReleaseNow(slot);
+}
+
+void TweenRunner::ReleaseNow(std::uint32_t slot) {
+  TweenRecord& record = records_[slot];
+  record.Reset();
+  (record.path.HasStorage() ? freeWithPath_ : free_).push_back(slot);
+}
+
+template <class Call>
+bool TweenRunner::CallGameCode(std::uint32_t slot, Call&& call) {
+  TweenRecord& record = records_[slot];
+  const std::uint64_t serial = record.serial;
+  ++record.callDepth;
+  call(record);
+  --record.callDepth;
+  if (record.callDepth == 0 && record.releasePending) {
+    --pendingRelease_;
+    ReleaseNow(slot);
+    return false;
+  }
+  return record.serial == serial && record.target;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "platform/core/EngineObject.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/tween/PathTween.h"
+#include "platform/tween/PunchTween.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenCallback.h"
+#include "platform/tween/TweenPath.h"
+#include "platform/tween/TweenRecord.h"
+#include "platform/tween/ValueTween.h"
+
+namespace engine {
+
+class SpriteRenderer;
+class Transform;
+
+// Runs every tween of the engine. The engine owns one (Engine::tweens()) and advances it once
+// per frame, after the routines and before the after-frame hooks, by the frame's scaled delta
+// (tweens on unscaled time by the real delta); so per-frame hooks see the values of the frame
+// before, after-frame hooks and the renderer those of this frame.
+//
+// Timing: a tween counts time from the frame after the one it was started in (like a routine's
+// wait); a tween of d seconds started between frames, or in any hook of frame N, completes in
+// the frame at which d seconds have passed since. When its delay is over it takes its start
+// values (the current position, scale, alpha or getter value) and from then on sets the value
+// every frame; on the frame it completes it sets the end value exactly, then calls its
+// completion. A duration of 0 completes on the tween's first frame.
+//
+// Targets: a transform tween targets the transform's scene object, a fade targets the sprite,
+// a setter tween the owner it was started with (a scene object or component whose life the
+// getter and setter depend on). The runner holds targets through Ref<>: once a target is
+// destroyed its tweens stop at their next frame without calling into it, its getter, setter or
+// completion. Tweens of inactive objects keep running.
+//
+// Memory: tween records are pooled and reused, callbacks are stored in the record
+// (TweenCallback), and path points are kept in the record with their storage (records that
+// held a path are handed to path tweens first). So once the pool has grown to the most tweens
+// (and path tweens) alive at once, and path storage to the longest route, starting and
+// finishing tweens allocates nothing.
+class TweenRunner {
+ public:
+  TweenRunner();
+  ~TweenRunner();
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
+
+  // The runner of the running engine (null when none runs); handles act through it.
+  static TweenRunner* Current() { return current_; }
+
+  // World position, local position, world z alone, local scale: from the current value to `to`.
+  ValueTween PositionTo(Transform& transform, Vector3 to, float duration);
+  ValueTween LocalPositionTo(Transform& transform, Vector3 to, float duration);
+  ValueTween WorldZTo(Transform& transform, float z, float duration);
+  ValueTween LocalScaleTo(Transform& transform, Vector3 to, float duration);
+
+  // Punches the local position or local scale by `punch` and brings it back to where it was
+  // (see PunchWave.h). `vibrato` is the number of oscillations (at least 1), `elasticity` how
+  // far each swing back passes the start relative to the swing out (0 to 1).
+  PunchTween PunchLocalPosition(Transform& transform, Vector3 punch, float duration,
+                                int vibrato = 10, float elasticity = 1);
+  PunchTween PunchLocalScale(Transform& transform, Vector3 punch, float duration,
+                             int vibrato = 10, float elasticity = 1);
+
+  // Moves the world position along `points` (the first point is where it is at time 0, the
+  // last where it arrives), at constant speed along the path's length, the easing bending the
+  // fraction travelled. The points are copied; at least one is needed.
+  PathTween AlongPath(Transform& transform, std::span<const Vector3> points, float duration,
+                      PathShape shape = PathShape::Linear);
+  PathTween AlongPath(Transform& transform, std::initializer_list<Vector3> points,
+                      float duration, PathShape shape = PathShape::Linear);
+
+  // Fades the sprite's alpha, leaving its colour channels as they are at each frame.
+  Tween AlphaTo(SpriteRenderer& sprite, float alpha, float duration);
+
+  // Any float or colour, through a getter (read once, when the tween starts) and a setter
+  // (called every frame). `owner` is what they depend on: when it is destroyed the tween stops
+  // without calling them.
+  ValueTween FloatTo(EngineObject& owner, TweenCallback<float()> get,
+                     TweenCallback<void(float)> set, float to, float duration);
+  Tween ColorTo(EngineObject& owner, TweenCallback<Color()> get, TweenCallback<void(Color)> set,
+                Color to, float duration);
+
+  // Kills every tween whose target is `target` exactly (a scene object's tweens are its
+  // transform tweens and setter tweens owned by it, not those of its components), as
+  // TweenHandle::Kill does. Returns how many were killed.
+  int KillAll(EngineObject& target, bool complete = false);
+  int KillAll(Transform& transform, bool complete = false);
+
+  // The frame's tween phase (called by the engine).
+  void Advance(float scaledDelta, float unscaledDelta);
+
+  // Tweens not yet ended (a tween whose target was destroyed ends at its next frame).
+  std::size_t LiveCount() const {
+    return records_.size() - free_.size() - freeWithPath_.size() - pendingRelease_;
+  }
+  // Records in the pool, alive or free: it grows only while the game reaches a new peak of
+  // tweens alive at once.
+  std::size_t PoolSize() const { return records_.size(); }
+
+ private:
+  friend class TweenHandle;
+  struct Entry {
+    std::uint32_t slot;
+    std::uint64_t serial;
+  };
+
+  static inline TweenRunner* current_ = nullptr;
+  // Process-wide, so that a handle kept past its engine never matches a later engine's tween.
+  static inline std::uint64_t nextSerial_ = 1;
+
+  TweenRecord* Find(std::uint32_t slot, std::uint64_t serial);
+  std::uint32_t Start(TweenKind kind, EngineObject& target, float duration);
+  std::uint32_t TakeFreeRecord(bool forPath);
+  template <class Handle>
+  Handle HandleOf(std::uint32_t slot) const {
+    return Handle(slot, records_[slot].serial);
+  }
+  PunchTween StartPunch(TweenKind kind, Transform& transform, Vector3 punch, float duration,
+                        int vibrato, float elasticity);
+  void Kill(std::uint32_t slot, bool complete);
+
+  void Step(std::uint32_t slot, double delta);
+  bool Begin(std::uint32_t slot);
+  void ApplyAtPlayTime(std::uint32_t slot);
+  bool Apply(std::uint32_t slot, float progress, float travel);
+  void ApplyPath(TweenRecord& record, Transform& transform, float progress, float travel);
+  void Finish(std::uint32_t slot);
+  void Release(std::uint32_t slot);
+  void ReleaseNow(std::uint32_t slot);
+  // Runs game code (a getter or setter) of a record; false when the record or its target did
+  // not survive it.
+  template <class Call>
+  bool CallGameCode(std::uint32_t slot, Call&& call);
+
+  std::deque<TweenRecord> records_;  // a deque: records stay put while game code starts tweens
+  // Free records, those keeping path storage apart: path tweens take those first and other
+  // tweens take them last, so path storage stays with path tweens once the pool is warm.
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> freeWithPath_;
+  std::vector<Entry> active_;  // in start order; entries of ended tweens are dropped each frame
+  std::size_t pendingRelease_ = 0;
+};
+
+}  // namespace engine

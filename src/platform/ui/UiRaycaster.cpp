@@ -1,0 +1,92 @@
+#include "platform/ui/UiRaycaster.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+bool HasCanvasAbove(const Canvas& canvas) {
+  const GameObject* parent = canvas.gameObject().ParentObject();
+  return parent && parent->GetComponentInParent<Canvas>(/*includeInactive=*/true) != nullptr;
+}
+
+bool IsLiveRootCanvas(const Component* component, const Canvas*& canvas) {
+  canvas = dynamic_cast<const Canvas*>(component);
+  return canvas && canvas->IsAlive() && canvas->IsActiveAndEnabled() &&
+         !canvas->IsMarkedForDestroy() && !HasCanvasAbove(*canvas);
+}
+
+bool IsHit(const Graphic& graphic, Vector2 point) {
+  if (!graphic.RaycastTarget() || !graphic.IsActiveAndEnabled() || graphic.IsMarkedForDestroy())
+    return false;
+  const RectTransform* rect = graphic.rectTransform();
+  return rect && rect->ScreenRect().Contains(point);
+}
+
+// Visits the graphics under `object` in drawing order (parent before children, siblings in
+// order), skipping inactive objects and the subtrees of disabled nested canvases. `visit`
+// returns true to stop; the walk then returns true.
+template <class Visit>
+bool WalkInDrawingOrder(const GameObject& object, Visit& visit) {
+  if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return false;
+  if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->IsActiveAndEnabled())
+    return false;
+  for (const auto& component : object.Components()) {
+    if (!component->IsAlive()) continue;
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && visit(*graphic))
+      return true;
+  }
+  for (const Transform* child : object.transform().Children())
+    if (WalkInDrawingOrder(child->gameObject(), visit)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool UiRaycaster::IsOverInterface(Scene& scene, Vector2 screenPixels) {
+  auto hit = [screenPixels](const Graphic& graphic) { return IsHit(graphic, screenPixels); };
+  for (const Component* component : scene.ComponentsInOrder()) {
+    const Canvas* canvas = nullptr;
+    if (component && IsLiveRootCanvas(component, canvas) &&
+        WalkInDrawingOrder(canvas->gameObject(), hit))
+      return true;
+  }
+  return false;
+}
+
+std::vector<Graphic*> UiRaycaster::GraphicsAt(Scene& scene, Vector2 screenPixels) {
+  std::vector<const Canvas*> canvases;
+  for (const Component* component : scene.ComponentsInOrder()) {
+    const Canvas* canvas = nullptr;
+    if (component && IsLiveRootCanvas(component, canvas)) canvases.push_back(canvas);
+  }
+  // Creation order already breaks ties, so a stable sort by sorting order is drawing order.
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->SortingOrder() < b->SortingOrder();
+  });
+  std::vector<Graphic*> found;
+  auto collect = [&found, screenPixels](Graphic& graphic) {
+    if (IsHit(graphic, screenPixels)) found.push_back(&graphic);
+    return false;
+  };
+  for (const Canvas* canvas : canvases) WalkInDrawingOrder(canvas->gameObject(), collect);
+  std::reverse(found.begin(), found.end());
+  return found;
+}
+
+Button* UiRaycaster::ButtonAt(Scene& scene, Vector2 screenPixels) {
+  const std::vector<Graphic*> hits = GraphicsAt(scene, screenPixels);
+  if (hits.empty()) return nullptr;
+  return hits.front()->gameObject().GetComponentInParent<Button>();
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "game/board/BoardBallController.h"
+#include "game/board/NoTemplateActionManager.h"
+#include "platform/prefs/Prefs.h"
+#include "support/World.h"
+
+using testing_support::World;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Writes every hub action it hears as "Name(value)@frame".
+struct HubListener : engine::Component {
+  explicit HubListener(Events& events) : events(&events) {}
+  void OnCreate() override {
+    auto hub = NoTemplateActionManager::Instance();
+    hub->MoneyChanged.Add(this, &HubListener::Changed);
+    hub->MoneyGained.Add(this, &HubListener::Gained);
+    hub->OnBallDropped.Add(this, &HubListener::Dropped);
+    hub->OnBallRegained.Add(this, &HubListener::Regained);
+  }
+  void Note(const std::string& what) {
+    events->push_back(what + "@" + std::to_string(engine::Time::FrameCount()));
+  }
+  static std::string Number(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+  void Changed(float v) { Note("MoneyChanged(" + Number(v) + ")"); }
+  void Gained(float v) { Note("MoneyGained(" + Number(v) + ")"); }
+  void Dropped(int v) { Note("OnBallDropped(" + std::to_string(v) + ")"); }
+  void Regained(int v) { Note("OnBallRegained(" + std::to_string(v) + ")"); }
+  Events* events;
+};
+
+struct HubFixture : ::testing::Test {
+  Events events;
+  World world;
+  NoTemplateActionManager* hub = world.Create("hub").AddComponent<NoTemplateActionManager>();
+  HubListener* listener = world.Create("listener").AddComponent<HubListener>(events);
+};
+
+TEST_F(HubFixture, FirstRunAnnouncesAnEmptyWalletAtTheEndOfTheSecondFrame) {
+  EXPECT_EQ(hub->newMoney(), 0.f);
+  world.Step(3);
+  EXPECT_EQ(events, (Events{"MoneyChanged(0)@2"}));
+}
+
+TEST_F(HubFixture, EarningRaisesChangedThenGainedWithTheNewTotal) {
+  hub->EarnMoney(2.5f);
+  hub->EarnMoney(2.5f);
+  hub->SpendMoney(1.f);
+  EXPECT_EQ(events, (Events{"MoneyChanged(2.5)@0", "MoneyGained(2.5)@0", "MoneyChanged(5)@0",
+                            "MoneyGained(5)@0", "MoneyChanged(4)@0"}))
+      << "spending never raises MoneyGained";
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), 4.f) << "the wallet lives in the store";
+  hub->SpendMoney(10.f);
+  EXPECT_EQ(hub->newMoney(), -6.f) << "the hub does not check the balance";
+}
+
+TEST_F(HubFixture, WalletIsReadFromTheStoreOnEveryAccess) {
+  engine::Prefs::SetFloat("money_new", 12.25f);
+  EXPECT_EQ(hub->newMoney(), 12.25f);
+  world.Step(2);
+  EXPECT_EQ(events, (Events{"MoneyChanged(12.25)@2"}));
+}
+
+TEST_F(HubFixture, PublishesItsElevenActionsInDeclarationOrder) {
+  struct Names : Core::Interfaces::ActionFieldSink {
+    std::vector<std::string> names;
+    int bindable = 0;
+    void Publish(const Core::Interfaces::PublishedAction& a) override {
+      names.emplace_back(a.name);
+      bindable += a.kind != Core::Interfaces::ActionKind::Other;
+    }
+  } sink;
+  hub->PublishActions(sink);
+  EXPECT_EQ(sink.names, (std::vector<std::string>{"OnBallDropped", "OnBallRegained", "BoardUpdated",
+                                                  "IncomeUpdated", "MoneyChanged", "MoneyGained",
+                                                  "BonusBallTriggered", "MaxBoardReached", "BonusStarted",
+                                                  "BonusEnded", "ButtonClicked"}));
+  EXPECT_EQ(sink.bindable, 10);
+}
+
+struct SupplyFixture : HubFixture {
+  BoardBallController* supply = world.Create("board").AddComponent<BoardBallController>();
+};
+
+TEST_F(SupplyFixture, FirstRunStartsWithTwoBallsAnnouncedAfterTheFirstEndOfFrame) {
+  world.Step();
+  EXPECT_EQ(supply->totalBallCount(), 2);
+  EXPECT_EQ(supply->CurrentBallCount(), 2);
+  EXPECT_EQ(events, (Events{"OnBallDropped(2)@1"}));
+}
+
+TEST_F(SupplyFixture, CountRulesAsATable) {
+  struct Case {
+    const char* what;
+    int total, inHand;
+    std::function<void(BoardBallController&)> act;
+    int expectedTotal, expectedInHand;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"drop", 3, 3, [](auto& s) { s.BallDropped(); }, 3, 2, {"OnBallDropped(2)@1"}},
+      {"regain below full", 3, 1, [](auto& s) { s.BallRegained(); }, 3, 2, {"OnBallRegained(2)@1"}},
+      {"regain when full is ignored", 3, 3, [](auto& s) { s.BallRegained(); }, 3, 3, {}},
+      {"ball upgrade with 5 and 3 in hand", 5, 3, [](auto& s) { s.UpgradeTotalBallCount(); }, 6, 4,
+       {"OnBallRegained(4)@1"}},
+  };
+  for (const Case& c : cases) {
+    Events caseEvents;
+    World w;
+    engine::Prefs::SetInt("total_ball_key", c.total);
+    w.Create().AddComponent<NoTemplateActionManager>();
+    auto* s = w.Create().AddComponent<BoardBallController>();
+    w.Create().AddComponent<HubListener>(caseEvents);
+    w.Step();
+    while (s->CurrentBallCount() > c.inHand) s->BallDropped();
+    caseEvents.clear();
+    c.act(*s);
+    EXPECT_EQ(s->totalBallCount(), c.expectedTotal) << c.what;
+    EXPECT_EQ(s->CurrentBallCount(), c.expectedInHand) << c.what;
+    EXPECT_EQ(caseEvents, c.expected) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "platform/physics2d/PhysicsScene.h"
+#include "platform/physics2d/PolygonCollider2D.h"
+
+namespace {
+
+using engine::Collider2D;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+using physics_test::Heard;
+using physics_test::Listener;
+using physics_test::PhysicsScene;
+
+std::size_t CountOf(const std::vector<Heard>& heard, const std::string& receiver, const std::string& kind) {
+  return static_cast<std::size_t>(std::count_if(
+      heard.begin(), heard.end(), [&](const Heard& h) { return h.receiver == receiver && h.kind == kind; }));
+}
+
+TEST(TriggerNotifications, ABallFallingThroughEntersOnceAndLeavesOnceOnEveryComponentOfBothSides) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& gate = scene.Trigger({0, 0}, {3, 0.2f});
+  gate.AddComponent<Listener>(heard, "gate.first");
+  gate.AddComponent<Listener>(heard, "gate.second");
+  const Collider2D* gateCollider = gate.GetComponent<engine::BoxCollider2D>();
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 3; ++i) {
+    auto& ball = scene.Ball({-1 + 1.0f * i, 1 + 0.3f * i}, 0.1f, 0, "ball" + std::to_string(i));
+    ball.AddComponent<Listener>(heard, "ball" + std::to_string(i) + ".body");
+    PhysicsScene::ShapeObjectOf(ball).AddComponent<Listener>(heard, "ball" + std::to_string(i) + ".shape");
+    balls.push_back(&ball);
+  }
+  scene.Run(1.5f);
+
+  for (const char* receiver : {"gate.first", "gate.second"}) {
+    EXPECT_EQ(CountOf(heard, receiver, "trigger-enter"), 3u) << receiver;
+    EXPECT_EQ(CountOf(heard, receiver, "trigger-exit"), 3u) << receiver;
+  }
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    const Collider2D* ballCollider = &PhysicsScene::CircleOf(*balls[i]);
+    for (const std::string part : {".body", ".shape"}) {
+      const std::string receiver = "ball" + std::to_string(i) + part;
+      EXPECT_EQ(CountOf(heard, receiver, "trigger-enter"), 1u) << receiver;
+      EXPECT_EQ(CountOf(heard, receiver, "trigger-exit"), 1u) << receiver;
+    }
+    const auto named = std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
+      return h.receiver == "gate.first" && h.kind == "trigger-enter" && h.other.Get() == ballCollider;
+    });
+    EXPECT_EQ(named, 1) << "the gate is told each ball's collider once";
+  }
+  for (const Heard& h : heard)
+    if (h.receiver.rfind("ball", 0) == 0) {
+      EXPECT_EQ(h.other.Get(), gateCollider) << h.receiver;
+    }
+  EXPECT_TRUE(std::none_of(heard.begin(), heard.end(), [](const Heard& h) {
+    return h.kind.find("collision") == 0;
+  })) << "a trigger stops nothing and raises no collision";
+  EXPECT_LT(PhysicsScene::At(*balls[0]).y, -2) << "and the balls fell through";
+}
+
+TEST(TriggerNotifications, EntriesInOneStepArriveInCreationOrderWhateverThePlaces) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  scene.Trigger({0, 0}, {4, 0.2f}).AddComponent<Listener>(heard, "gate");
+  const float xs[] = {1.2f, -1.5f, 0.1f, -0.4f};
+  std::vector<const Collider2D*> created;
+  for (float x : xs) created.push_back(&PhysicsScene::CircleOf(scene.Ball({x, 0.5f})));
+  scene.Run(0.5f);
+  std::vector<const Collider2D*> entered;
+  for (const Heard& h : heard)
+    if (h.kind == "trigger-enter") entered.push_back(h.other.Get());
+  EXPECT_EQ(entered, created);
+}
+
+TEST(TriggerNotifications, AConcaveTriggerOfSeveralShapesIsEnteredOnce) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& zone = scene.Create("zone");
+  // A "W": the ball falls through its middle tooth and the pieces on both sides of it.
+  auto& w = *zone.AddComponent<engine::PolygonCollider2D>(
+      std::vector<Vector2>{{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0.5f}, {-0.5f, 0}, {-1, 0.5f}});
+  w.SetTrigger(true);
+  ASSERT_GT(w.PieceCount(), 1u);
+  zone.AddComponent<Listener>(heard, "zone");
+  scene.Ball({0.02f, 1});
+  scene.Run(1.5f);
+  EXPECT_EQ(CountOf(heard, "zone", "trigger-enter"), 1u);
+  EXPECT_EQ(CountOf(heard, "zone", "trigger-exit"), 1u);
+}
+
+enum class Reaction { DisableCollider, MakeKinematic, DeactivateBall, DestroyBall, DestroyGate };
+
+struct ReactionCase {
+  const char* name;
+  Reaction reaction;
+  bool ballSideHearsTheEntry;   // the ball's components are told after the gate's, if still there
+  bool ballStopsThere;          // kinematic: held where it entered
+  bool ballFallsThroughThePin;  // out of the collision business, still falling
+};
+
+class ReactInsideTheEntry : public testing::TestWithParam<ReactionCase> {};
+
+// A catcher (the gate) reacts to a ball's entry from inside its notification. A pin waits below.
+TEST_P(ReactInsideTheEntry, IsSafeAndTakesEffect) {
+  const ReactionCase c = GetParam();
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& gate = scene.Trigger({0, 0}, {2, 0.2f}, "gate");
+  gate.AddComponent<Listener>(heard, "gate.first");
+  auto& reacting = *gate.AddComponent<Listener>(heard, "gate.second");
+  auto& pin = scene.Pin({0, -1}, 0.05f, 0.5f);
+  pin.AddComponent<Listener>(heard, "pin");
+  auto& ball = scene.Ball({0, 1});
+  ball.AddComponent<Listener>(heard, "ball.body");
+  PhysicsScene::ShapeObjectOf(ball).AddComponent<Listener>(heard, "ball.shape");
+  Ref<GameObject> ballRef = &ball;
+  Ref<Collider2D> ballCollider = &PhysicsScene::CircleOf(ball);
+  Vector2 enteredAt;
+  reacting.react = [&](const Heard& h) {
+    if (h.kind != "trigger-enter") return;
+    enteredAt = PhysicsScene::At(*ballRef);
+    switch (c.reaction) {
+      case Reaction::DisableCollider:
+        ballCollider->SetEnabled(false);
+        break;
+      case Reaction::MakeKinematic:
+        PhysicsScene::BodyOf(*ballRef).SetKinematic(true);
+        break;
+      case Reaction::DeactivateBall:
+        ballRef->SetActive(false);
+        break;
+      case Reaction::DestroyBall:
+        engine::DestroyImmediate(ballRef.Get());
+        break;
+      case Reaction::DestroyGate:
+        engine::DestroyImmediate(&gate);
+        break;
+    }
+  };
+  scene.Run(2);
+
+  EXPECT_EQ(CountOf(heard, "gate.first", "trigger-enter"), 1u);
+  EXPECT_EQ(CountOf(heard, "gate.second", "trigger-enter"), 1u);
+  EXPECT_EQ(CountOf(heard, "ball.shape", "trigger-enter"), c.ballSideHearsTheEntry ? 1u : 0u);
+  EXPECT_EQ(CountOf(heard, "ball.body", "trigger-enter"), c.ballSideHearsTheEntry ? 1u : 0u);
+  const bool anythingLater = std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
+    return h.kind != "trigger-enter" && h.receiver != "pin";
+  });
+  if (c.reaction != Reaction::DestroyGate) {
+    EXPECT_FALSE(anythingLater) << "no exit, no collision after it";
+  }
+  if (c.ballStopsThere) {
+    EXPECT_EQ(PhysicsScene::At(ball), enteredAt);
+    EXPECT_TRUE(PhysicsScene::BodyOf(ball).IsKinematic());
+  }
+  if (c.ballFallsThroughThePin) {
+    EXPECT_LT(PhysicsScene::At(ball).y, -2);
+    EXPECT_EQ(CountOf(heard, "pin", "collision-enter"), 0u);
+    EXPECT_FALSE(ballCollider->InSimulation());
+  }
+  if (c.reaction == Reaction::DeactivateBall) {
+    EXPECT_EQ(scene.physics().BodyCount(), 0u);
+  }
+  if (c.reaction == Reaction::DestroyBall) {
+    EXPECT_FALSE(ballRef);
+    EXPECT_EQ(scene.physics().ColliderCount(), 2u) << "the gate and the pin";
+  }
+  if (c.reaction == Reaction::DestroyGate) {
+    EXPECT_GE(CountOf(heard, "pin", "collision-enter"), 1u) << "the ball goes on to the pin";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reactions, ReactInsideTheEntry,
+    testing::Values(ReactionCase{"DisableTheBallsCollider", Reaction::DisableCollider, true, false, true},
+                    ReactionCase{"MakeTheBallKinematic", Reaction::MakeKinematic, true, true, false},
+                    ReactionCase{"DeactivateTheBall", Reaction::DeactivateBall, false, false, false},
+                    ReactionCase{"DestroyTheBall", Reaction::DestroyBall, false, false, false},
+                    ReactionCase{"DestroyTheGateItself", Reaction::DestroyGate, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CollisionNotifications, EachSideIsToldTheIncomingColliderBodyNormalAndVelocity) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& pin = scene.Pin({0, 0}, 0.05f, 0.5f);
+  pin.AddComponent<Listener>(heard, "pin");
+  auto& ball = scene.Ball({0, 1});
+  ball.AddComponent<Listener>(heard, "ball");
+  scene.Run(0.5f);
+  const auto first = [&](const std::string& receiver) {
+    return *std::find_if(heard.begin(), heard.end(), [&](const Heard& h) {
+      return h.receiver == receiver && h.kind == "collision-enter";
+    });
+  };
+  ASSERT_EQ(CountOf(heard, "pin", "collision-enter"), 1u);
+  ASSERT_EQ(CountOf(heard, "ball", "collision-enter"), 1u);
+  const Heard atBall = first("ball");
+  EXPECT_EQ(atBall.other.Get(), pin.GetComponent<Collider2D>());
+  EXPECT_EQ(atBall.ownCollider, &PhysicsScene::CircleOf(ball));
+  EXPECT_EQ(atBall.incomingBody, nullptr) << "the pin is static";
+  EXPECT_GE(atBall.contacts, 1u);
+  EXPECT_NEAR(atBall.normal.y, 1, 1e-3) << "the ball is pushed up";
+  EXPECT_GT(atBall.relativeVelocity.y, 3) << "the pin comes at the falling ball from below";
+
+  const Heard atPin = first("pin");
+  EXPECT_EQ(atPin.other.Get(), &PhysicsScene::CircleOf(ball));
+  EXPECT_EQ(atPin.incomingBody, &PhysicsScene::BodyOf(ball));
+  EXPECT_NEAR(atPin.normal.y, -1, 1e-3);
+  EXPECT_NEAR(atPin.relativeVelocity.y, -atBall.relativeVelocity.y, 1e-5);
+
+  scene.Run(0.5f);
+  EXPECT_EQ(CountOf(heard, "ball", "collision-exit"), CountOf(heard, "ball", "collision-enter"))
+      << "each bounce ends in an exit";
+}
+
+TEST(CollisionNotifications, ContactsBetweenBodiesThatAreNotDynamicAreNotCollisions) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  scene.Pin({0, 0}, 0.3f).AddComponent<Listener>(heard, "pin");
+  auto& ball = scene.Ball({0, 0.1f});  // overlapping the pin
+  PhysicsScene::BodyOf(ball).SetKinematic(true);
+  scene.Run(0.5f);
+  EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
