@@ -2,6 +2,7 @@
 
 #include "game/board/NoTemplateActionManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/registry/ComponentRegistry.h"
 
 namespace {
 constexpr const char* kTotalBallKey = "total_ball_key";
@@ -35,4 +36,11 @@ void BoardBallController::UpgradeTotalBallCount() {
   ++currentBallCount;
   setTotalBallCount(totalBallCount() + 1);
   if (_actionManager) _actionManager->OnBallRegained.Raise(currentBallCount);
+}
+
+void BoardBallController::Register(engine::ComponentRegistry& registry) {
+  registry.Register<BoardBallController>("BoardBallController")
+      .Operation("BallDropped", &BoardBallController::BallDropped)
+      .Operation("BallRegained", &BoardBallController::BallRegained)
+      .Operation("UpgradeTotalBallCount", &BoardBallController::UpgradeTotalBallCount);
 }

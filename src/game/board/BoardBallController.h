@@ -4,6 +4,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+namespace engine {
+class ComponentRegistry;
+}
 class NoTemplateActionManager;
 
 // The ball supply: how many balls are in hand now, and the stored size of the supply
@@ -24,6 +27,9 @@ class BoardBallController : public engine::Component {
   bool DoesHaveFreeBall() const { return currentBallCount > 0; }
 
   void OnBeforeFirstFrame() override;
+
+  // The supply keeps no authored fields: its size lives in the store.
+  static void Register(engine::ComponentRegistry& registry);
 
  private:
   engine::Routine StartUp();

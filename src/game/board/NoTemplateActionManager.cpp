@@ -2,6 +2,7 @@
 
 #include "platform/core/Routine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/registry/ComponentRegistry.h"
 
 using Core::Interfaces::ActionKind;
 
@@ -46,4 +47,10 @@ void NoTemplateActionManager::PublishActions(Core::Interfaces::ActionFieldSink& 
   sink.Publish({"BonusStarted", ActionKind::Other, std::monostate{}});
   sink.Publish({"BonusEnded", ActionKind::NoArgument, &BonusEnded});
   sink.Publish({"ButtonClicked", ActionKind::NoArgument, &ButtonClicked});
+}
+
+void NoTemplateActionManager::Register(engine::ComponentRegistry& registry) {
+  registry.Register<NoTemplateActionManager>("NoTemplateActionManager")
+      .Operation("EarnMoney", &NoTemplateActionManager::EarnMoney)
+      .Operation("SpendMoney", &NoTemplateActionManager::SpendMoney);
 }

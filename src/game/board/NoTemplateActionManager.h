@@ -5,6 +5,10 @@
 #include "game/bonus/BonusTypes.h"
 #include "platform/actions/Action.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 // The game's hub: the wallet (kept only in the preference store) and the eleven actions through
 // which the board, the upgrades, the bonuses and the counters tell each other what happened.
 // The hub never adds, removes or clears handlers itself.
@@ -22,6 +26,9 @@ class NoTemplateActionManager : public Singleton<NoTemplateActionManager>,
 
   void OnBeforeFirstFrame() override;
   void PublishActions(Core::Interfaces::ActionFieldSink& sink) override;
+
+  // The wallet operations, for listener lists; the actions are reached by name elsewhere.
+  static void Register(engine::ComponentRegistry& registry);
 
   // The actions, in declaration order (the order the named-action hub lists them in).
   engine::Action<int> OnBallDropped;

@@ -10,6 +10,10 @@ struct PachinkoUpgrade {
   float startingValue = 0;
   float multiplier = 1;
 
+  // Files may still carry a cost; it is derived, so the value read is dropped.
+  float authoredCost() const { return cost; }
+  void ignoreAuthoredCost(float) {}
+
   int level() const;
   void setLevel(int value) const;
   // startingValue x multiplier^(level - 1), in single precision.

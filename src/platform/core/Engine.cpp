@@ -15,6 +15,9 @@ Engine::Engine() : scene_(std::make_unique<Scene>()), pool_(*scene_) {
 
 Engine::~Engine() {
   // The scene goes first, while the scheduler its components' routines belong to still exists.
+  // Its objects are torn down while scene() still answers: teardown hooks may look the scene
+  // up (a one-instance component whose instance has already gone searches it).
+  for (GameObject* root : scene_->RootObjects()) scene_->DestroyImmediate(*root);
   scene_.reset();
   if (current_ == this) current_ = nullptr;
 }

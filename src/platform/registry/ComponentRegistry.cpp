@@ -93,8 +93,15 @@ void ComponentTypeBuilderCore::SetBase(std::type_index base, std::string_view ba
 
 void ComponentTypeBuilderCore::SetFactory(ComponentType::Factory factory) { type_->factory_ = std::move(factory); }
 
+void PlainTypeBuilderCore::AddSceneReference(std::unique_ptr<const PlainFieldDescriptor> field) {
+  if (!type_->sceneBound_)
+    throw std::logic_error(type_->Name() + ": the field '" + field->Name() +
+                           "' refers into the scene; register the type with RegisterSceneRecord");
+  AddField(std::move(field));
+}
+
 void PlainTypeBuilderCore::AddField(std::unique_ptr<const PlainFieldDescriptor> field) {
-  if (field->Name() == "type")
+  if (field->Name() == "type" && !type_->sceneBound_)
     throw std::logic_error(type_->Name() + ": 'type' is the reserved key of settings files, not a field name");
   if (type_->FindField(field->Name()))
     throw std::logic_error(type_->Name() + ": the field '" + field->Name() + "' is registered twice");

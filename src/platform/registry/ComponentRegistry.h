@@ -57,6 +57,18 @@ class ComponentRegistry {
         AddPlainType(std::move(name), typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
   }
 
+  // A plain record that may also hold references into the scene (PlainTypeBuilder::
+  // SceneReference), for records in a component's fields (a catcher's list of markers). It is
+  // not meant to be a settings asset (its references would fail to load there), so 'type' is an
+  // ordinary field name for it.
+  template <class T>
+  PlainTypeBuilder<T> RegisterSceneRecord(std::string name) {
+    static_assert(!std::is_base_of_v<EngineObject, T>, "RegisterSceneRecord<T> is for records: components use Register<T>");
+    static_assert(std::is_default_constructible_v<T>, "a record needs a default constructor");
+    return PlainTypeBuilder<T>(
+        AddPlainType(std::move(name), typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }), true);
+  }
+
   // An enum, with the names files use for its members.
   template <class E>
   void RegisterEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> members) {

@@ -54,9 +54,11 @@ struct FieldCodec {
     if (!type) context.Fail("the field's type is not a registered plain type");
     return type->Decode(value, context);
   }
-  static T Resolve(const Decoded& decoded, const ApplyContext&) {
+  // A record nested in a scene's component resolves its scene references (see
+  // PlainTypeBuilder::SceneReference) against the objects being built; elsewhere there are none.
+  static T Resolve(const Decoded& decoded, const ApplyContext& context) {
     T value{};
-    PlainType::Apply(decoded, &value);
+    PlainType::Apply(decoded, &value, context);
     return value;
   }
   static Json Encode(const T& value, const ComponentRegistry& registry);

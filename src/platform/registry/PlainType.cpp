@@ -34,9 +34,10 @@ DecodedPlainFields PlainType::Decode(const Json& object, DecodeContext& context,
   return decoded;
 }
 
-void PlainType::Apply(const DecodedPlainFields& fields, void* object) {
-  const ApplyContext none{};
-  for (const auto& field : fields) field->Apply(object, none);
+void PlainType::Apply(const DecodedPlainFields& fields, void* object) { Apply(fields, object, ApplyContext{}); }
+
+void PlainType::Apply(const DecodedPlainFields& fields, void* object, const ApplyContext& context) {
+  for (const auto& field : fields) field->Apply(object, context);
 }
 
 Json PlainType::Encode(const void* object, const ComponentRegistry& registry) const {

@@ -13,8 +13,10 @@ namespace engine {
 // The untyped half of a plain registration (refuses a field name used twice).
 class PlainTypeBuilderCore {
  protected:
-  explicit PlainTypeBuilderCore(PlainType& type) : type_(&type) {}
+  PlainTypeBuilderCore(PlainType& type, bool sceneBound) : type_(&type) { type.sceneBound_ = sceneBound; }
   void AddField(std::unique_ptr<const PlainFieldDescriptor> field);
+  // Refuses a scene reference on a type that was not registered as a scene record.
+  void AddSceneReference(std::unique_ptr<const PlainFieldDescriptor> field);
 
   PlainType* type_;
 };
@@ -27,11 +29,12 @@ class PlainTypeBuilderCore {
 //       .Property("ballCount", &GameSettings::BallCount, &GameSettings::SetBallCount);
 //
 // Every field must be readable back (a member, or a getter with its setter), so that a plain
-// object can always be saved; scene references are refused at compile time.
+// object can always be saved; Field refuses scene references at compile time. The one exception
+// is SceneReference, for records that live only in a component's field (see there).
 template <class T>
 class PlainTypeBuilder : PlainTypeBuilderCore {
  public:
-  explicit PlainTypeBuilder(PlainType& type) : PlainTypeBuilderCore(type) {}
+  explicit PlainTypeBuilder(PlainType& type, bool sceneBound = false) : PlainTypeBuilderCore(type, sceneBound) {}
 
   template <class M, class C>
   PlainTypeBuilder& Field(std::string name, M C::*member) {
@@ -39,6 +42,20 @@ class PlainTypeBuilder : PlainTypeBuilderCore {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to a class T does not derive from");
     M T::*own = member;
     AddField(std::make_unique<PlainField<T, MemberAccess<T, M>>>(std::move(name), MemberAccess<T, M>{own}));
+    return *this;
+  }
+
+  // A reference to a scene object or component (Ref<...>), for a record registered with
+  // ComponentRegistry::RegisterSceneRecord, which only ever lives in a component's field (a list
+  // of markers on a catcher): it points into the scene or template being built. A settings asset
+  // or save naming such a record fails to load, and writing one back is refused, since the
+  // objects it points at are not in the file.
+  template <class M, class C>
+  PlainTypeBuilder& SceneReference(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the member belongs to a class T does not derive from");
+    M T::*own = member;
+    AddSceneReference(std::make_unique<PlainSceneReferenceField<T, MemberAccess<T, M>>>(std::move(name),
+                                                                                          MemberAccess<T, M>{own}));
     return *this;
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -108,6 +109,30 @@ class PlainField final : public PlainFieldDescriptor {
   }
   Json Encode(const void* object, const ComponentRegistry& registry) const override {
     return FieldCodec<typename Access::Value>::Encode(access_.Read(*static_cast<const Owner*>(object)), registry);
+  }
+
+ private:
+  Access access_;
+};
+
+// A field of a plain record that refers into the scene (see PlainTypeBuilder::SceneReference).
+// It is decoded like any reference, so outside a scene or template it fails the load; a record
+// that holds one cannot be written back, so encoding it is refused.
+template <class Owner, class Access>
+class PlainSceneReferenceField final : public PlainFieldDescriptor {
+  static_assert(!FieldCodec<typename Access::Value>::kPlainAllowed,
+                "SceneReference is for references into the scene: use Field for plain kinds");
+
+ public:
+  PlainSceneReferenceField(std::string name, Access access)
+      : PlainFieldDescriptor(std::move(name)), access_(std::move(access)) {}
+  std::unique_ptr<DecodedField<void>> Decode(const Json& value, DecodeContext& context) const override {
+    using Codec = FieldCodec<typename Access::Value>;
+    return std::make_unique<AccessDecodedField<void, Owner, Access>>(access_, Codec::Decode(value, context));
+  }
+  Json Encode(const void*, const ComponentRegistry&) const override {
+    throw std::logic_error("the field '" + Name() +
+                           "' refers to a scene object: a record holding it cannot be written to a file");
   }
 
  private:

@@ -1,0 +1,8 @@
+#include "game/GameRegistration.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  // Enums and records first: the components' fields refer to them.
+  RegisterEconomyComponents(registry);
+  RegisterBoardPlayComponents(registry);
+  RegisterRoutesAndBoardsComponents(registry);
+}

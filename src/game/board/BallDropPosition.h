@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+// The drop point of a board: it sweeps from side to side around where it stood at start, and
+// punches `objectToPunch` when a ball leaves the supply. Lives and dies with its board.
+class BallDropPosition : public engine::Component {
+ public:
+  // The hub's OnBallDropped; the count is not used. A punch under way is left to finish.
+  void PunchIt(int ballCount);
+
+  bool IsPunching() const { return isPunching; }
+
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  static void Register(engine::ComponentRegistry& registry);
+
+ private:
+  float movementRange = 1;  // world units either side of the start
+  float speed = 1;          // radians per second
+  engine::Vector3 startpos;
+  engine::Ref<engine::GameObject> objectToPunch;  // its local scale punches; optional
+  bool isPunching = false;
+};

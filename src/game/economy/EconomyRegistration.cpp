@@ -1,0 +1,19 @@
+#include "game/GameRegistration.h"
+#include "game/economy/PachinkoUpgrade.h"
+#include "game/economy/UpgradeController.h"
+#include "game/economy/UpgradePaths.h"
+#include "platform/registry/ComponentRegistry.h"
+
+using DefaultNamespace::UpgradePaths;
+
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+  registry.RegisterEnum<UpgradePaths>("UpgradePaths", {{DefaultNamespace::NameOf(UpgradePaths::Board), UpgradePaths::Board},
+                                                       {DefaultNamespace::NameOf(UpgradePaths::Ball), UpgradePaths::Ball},
+                                                       {DefaultNamespace::NameOf(UpgradePaths::Income), UpgradePaths::Income}});
+  registry.RegisterPlain<PachinkoUpgrade>("PachinkoUpgrade")
+      .Field("path", &PachinkoUpgrade::path)
+      .Property("cost", &PachinkoUpgrade::authoredCost, &PachinkoUpgrade::ignoreAuthoredCost)
+      .Field("startingValue", &PachinkoUpgrade::startingValue)
+      .Field("multiplier", &PachinkoUpgrade::multiplier);
+  UpgradeController::Register(registry);
+}
