@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -37,17 +42,73 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(parsed.dataDir, "/tmp/x");
 }
 
-TEST(App, HeadlessRunOfAnEmptySceneSaysWhatItDid) {
-  testing_support::TempFolder folder;
+// The last line of a run's output: the summary's JSON object.
+nlohmann::ordered_json LastLineJson(const std::string& out) {
+  std::string text = out;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return nlohmann::ordered_json::parse(text.substr(text.rfind('\n') + 1));
+}
+
+int RunApp(const std::vector<std::string>& args, std::ostringstream& out, std::ostringstream& err) {
   std::string error;
-  const CommandLine options = CommandLine::Parse(
-      {"--headless", "--seconds", "1", "--data-dir", (folder.Path() / "data").string()}, error);
-  ASSERT_TRUE(error.empty());
+  const CommandLine options = CommandLine::Parse(args, error);
+  EXPECT_TRUE(error.empty()) << error;
+  return App(options, out, err).Run();
+}
+
+TEST(App, AHeadlessRunPlaysTheMainSceneAndEndsWithItsSummary) {
+  testing_support::TempFolder folder;
+  const std::string data = (folder.Path() / "data").string();
   std::ostringstream out, err;
-  EXPECT_EQ(App(options, out, err).Run(), 0);
-  EXPECT_EQ(out.str(), "Ran 60 frames headless on an empty scene.\n");
+  ASSERT_EQ(RunApp({"--headless", "--seconds", "1", "--data-dir", data}, out, err), 0) << err.str();
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "prefs.sqlite3"))
       << "the data folder and its store are made on first run";
+  const auto summary = LastLineJson(out.str());
+  EXPECT_EQ(summary["money"], 0);
+  EXPECT_EQ(summary["supply"], 2);
+  EXPECT_EQ(summary["inFlight"], 0);
+  EXPECT_EQ(summary["dropped"], 0);
+  EXPECT_EQ(summary["levels"]["Board"], 1);
+  EXPECT_EQ(summary["purchases"]["total"], 0);
+  EXPECT_EQ(summary["catches"]["perCatcher"].size(), 5u) << "the first board's catchers, left to right";
+  for (const char* key : {"returned", "wallSeconds"}) EXPECT_TRUE(summary.contains(key)) << key;
+  EXPECT_EQ(out.str().rfind("Played ", 0), 0u) << "readable lines come first:\n" << out.str();
+}
+
+TEST(App, AutoplayDropsBallsAndWithoutAWindowTheRunSaysSo) {
+  testing_support::TempFolder folder;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp({"--seconds", "8", "--autoplay", "--seed", "3", "--data-dir", (folder.Path() / "d").string()},
+                   out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str().rfind("No window yet: running headless.\n", 0), 0u) << out.str();
+  const auto summary = LastLineJson(out.str());
+  EXPECT_GE(summary["dropped"].get<int>(), 2);
+  EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
+  EXPECT_GT(summary["money"].get<float>(), 0.f);
+}
+
+TEST(App, WithNoFlagsAndNoWindowItPlaysAMinuteOfAutoplay) {
+  testing_support::TempFolder folder;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp({"--data-dir", (folder.Path() / "d").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("No window yet: running a headless autoplay session of 60 game seconds.\n", 0), 0u)
+      << out.str();
+  const auto summary = LastLineJson(out.str());
+  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 0.05);
+  EXPECT_GT(summary["dropped"].get<int>(), 0);
+}
+
+TEST(App, AFolderThatCannotBeMadeIsNamedAndNothingRuns) {
+  testing_support::LogCapture log;
+  testing_support::TempFolder folder;
+  const auto file = folder.Path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunApp({"--headless", "--frames", "5", "--data-dir", (file / "data").string()}, out, err), 1);
+  EXPECT_NE(err.str().find((file / "data").string()), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty()) << out.str();
 }
 
 }  // namespace

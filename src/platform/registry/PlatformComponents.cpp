@@ -1,5 +1,6 @@
 #include "platform/registry/PlatformComponents.h"
 
+#include "platform/input/TouchController.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Collider2D.h"
@@ -221,10 +222,14 @@ void RegisterUi(ComponentRegistry& registry) {
 
 }  // namespace
 
+// The touch library's controller: notifications are raised only while one is enabled.
+void RegisterInput(ComponentRegistry& registry) { registry.Register<TouchController>("TouchController"); }
+
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterPhysics2D(registry);
   RegisterDisplay(registry);
   RegisterUi(registry);
+  RegisterInput(registry);
 }
 
 }  // namespace engine

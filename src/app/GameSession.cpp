@@ -1,0 +1,124 @@
+#include "app/GameSession.h"
+
+#include <utility>
+
+#include "app/AppComponents.h"
+#include "app/Physics2DSettings.h"
+#include "game/GameRegistration.h"
+#include "game/board/BoardBallController.h"
+#include "game/board/BoardLevelController.h"
+#include "game/board/NoTemplateActionManager.h"
+#include "game/economy/UpgradeController.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/files/DataFolder.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/random/Random.h"
+#include "platform/registry/PlatformComponents.h"
+#include "platform/render/Screen.h"
+
+namespace {
+
+constexpr const char* kPhysicsSettings = "Physics2D";
+constexpr const char* kStoreFileName = "prefs.sqlite3";
+// The boot scene loads the main scene in its first frame; a few frames more mean it never will.
+constexpr int kBootFramesAllowed = 10;
+
+}  // namespace
+
+GameSession::GameSession(Options options) : options_(std::move(options)) {
+  engine::RegisterPlatformComponents(registry_);
+  RegisterGameComponents(registry_);
+  RegisterAppComponents(registry_);
+}
+
+GameSession::~GameSession() {
+  // The scene goes first (its components may still read the store as they die), then the
+  // store is taken out of Prefs before it is closed.
+  engine_.reset();
+  if (store_) engine::Prefs::Use(nullptr);
+}
+
+bool GameSession::Start(std::string& error, Entry entry) {
+  engine::Random::Seed(options_.seed);
+  engine::Screen::Reset();
+  if (!OpenStore(error)) return false;
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->SceneLoaded.Add([this](int buildIndex) { OnSceneLoaded(buildIndex); });
+  if (!InstallBuild(error)) return false;
+
+  const int first = entry == Entry::Boot ? kBootSceneIndex : kMainSceneIndex;
+  if (!engine_->LoadSceneNow(first)) {
+    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
+    return false;
+  }
+  for (int frame = 0; entry == Entry::Boot && engine_->scene().BuildIndex() != kMainSceneIndex; ++frame) {
+    if (frame == kBootFramesAllowed) {
+      error = "the boot scene did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
+      return false;
+    }
+    engine_->Frame(engine_->HeadlessFrameDelta());
+  }
+  if (!hub() || !supply() || !upgrades() || !boards()) {
+    error = "the main scene lacks the hub or a piece of the board controller "
+            "(NoTemplateActionManager, BoardBallController, UpgradeController, BoardLevelController)";
+    return false;
+  }
+  return true;
+}
+
+bool GameSession::OpenStore(std::string& error) {
+  if (options_.dataFolder) {
+    if (!engine::DataFolder::Ensure(*options_.dataFolder)) {
+      error = "the data folder " + options_.dataFolder->string() + " could not be made (see the log)";
+      return false;
+    }
+    store_ = engine::PreferenceStore::Open(*options_.dataFolder / kStoreFileName);
+  } else {
+    store_ = engine::PreferenceStore::OpenInMemory();
+  }
+  engine::Prefs::Use(store_.get());
+  return true;
+}
+
+bool GameSession::InstallBuild(std::string& error) {
+  library_ = options_.assetsRoot ? std::make_unique<engine::AssetLibrary>(registry_, *options_.assetsRoot)
+                                 : std::make_unique<engine::AssetLibrary>(registry_);
+  if (!library_->InstallBuildList(*engine_)) {
+    error = "the build list in " + library_->Root().string() + " could not be read (see the log)";
+    return false;
+  }
+  if (engine_->BuildList().size() <= static_cast<std::size_t>(kMainSceneIndex)) {
+    error = "the build list needs a boot scene and a main scene";
+    return false;
+  }
+  const Physics2DSettings* physics = library_->LoadSettings<Physics2DSettings>(kPhysicsSettings);
+  if (!physics) {
+    error = std::string("the settings asset '") + kPhysicsSettings + "' could not be read (see the log)";
+    return false;
+  }
+  physics->ApplyTo(engine_->physics2d());
+  return true;
+}
+
+void GameSession::OnSceneLoaded(int buildIndex) {
+  if (buildIndex != kMainSceneIndex) return;
+  const engine::Scene& scene = engine_->scene();
+  hub_ = engine::Ref<NoTemplateActionManager>(scene.FindComponent<NoTemplateActionManager>());
+  supply_ = engine::Ref<BoardBallController>(scene.FindComponent<BoardBallController>());
+  upgrades_ = engine::Ref<UpgradeController>(scene.FindComponent<UpgradeController>());
+  boards_ = engine::Ref<BoardLevelController>(scene.FindComponent<BoardLevelController>());
+  if (hub_ && boards_) record_.Attach(*hub_, *boards_);
+}
+
+void GameSession::Frame() { engine_->Frame(engine_->HeadlessFrameDelta()); }
+
+void GameSession::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+NoTemplateActionManager* GameSession::hub() const { return hub_.Get(); }
+BoardBallController* GameSession::supply() const { return supply_.Get(); }
+UpgradeController* GameSession::upgrades() const { return upgrades_.Get(); }
+BoardLevelController* GameSession::boards() const { return boards_.Get(); }

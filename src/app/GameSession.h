@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/PlayRecord.h"
+#include "platform/core/Ref.h"
+#include "platform/registry/ComponentRegistry.h"
+
+namespace engine {
+class AssetLibrary;
+class Engine;
+class PreferenceStore;
+}  // namespace engine
+class BoardBallController;
+class BoardLevelController;
+class NoTemplateActionManager;
+class UpgradeController;
+
+// One run of the game without a window: it owns everything a run needs, in the order they must
+// outlive each other (the registry, the preference store, the asset library, the engine), and
+// tears them down in reverse. The executable and the scene-level tests drive the game through it.
+//
+// Start registers every type, opens the preference store ("<data folder>/prefs.sqlite3", or an
+// in-memory one without a folder), reads the build list, applies the physics settings asset
+// "Physics2D", and loads the first scene. From the boot scene (the executable's way) it runs
+// frames until the main scene has replaced it and had its first frame; a test may start at the
+// main scene itself, before its first frame, to watch the start-up. The play record listens to
+// the main scene's hub from the moment the scene is built.
+class GameSession {
+ public:
+  static constexpr int kBootSceneIndex = 0;
+  static constexpr int kMainSceneIndex = 1;
+
+  struct Options {
+    // The authoring files; unset: the folder AssetsRoot finds.
+    std::optional<std::filesystem::path> assetsRoot;
+    // Where the preference store file lives; unset: an in-memory store.
+    std::optional<std::filesystem::path> dataFolder;
+    std::uint64_t seed = 1;
+  };
+  enum class Entry { Boot, Main };
+
+  explicit GameSession(Options options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // False, with the reason in `error`, when the files could not be read or the main scene has
+  // none of the board controller's pieces.
+  bool Start(std::string& error, Entry entry = Entry::Boot);
+  // One headless frame (1/60 s).
+  void Frame();
+  void RunFrames(int count);
+
+  engine::Engine& engine() { return *engine_; }
+  engine::AssetLibrary& assets() { return *library_; }
+  engine::PreferenceStore& store() { return *store_; }
+  PlayRecord& record() { return record_; }
+  const PlayRecord& record() const { return record_; }
+
+  // The main scene's pieces, found when it was loaded; null before that or once they are gone.
+  NoTemplateActionManager* hub() const;
+  BoardBallController* supply() const;
+  UpgradeController* upgrades() const;
+  BoardLevelController* boards() const;
+
+ private:
+  bool OpenStore(std::string& error);
+  bool InstallBuild(std::string& error);
+  void OnSceneLoaded(int buildIndex);
+
+  Options options_;
+  engine::ComponentRegistry registry_;
+  std::unique_ptr<engine::PreferenceStore> store_;
+  std::unique_ptr<engine::AssetLibrary> library_;
+  PlayRecord record_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Ref<NoTemplateActionManager> hub_;
+  engine::Ref<BoardBallController> supply_;
+  engine::Ref<UpgradeController> upgrades_;
+  engine::Ref<BoardLevelController> boards_;
+};

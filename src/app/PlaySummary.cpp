@@ -1,0 +1,106 @@
+#include "app/PlaySummary.h"
+
+#include <iomanip>
+#include <ostream>
+
+#include "app/GameSession.h"
+#include "game/board/BoardBallController.h"
+#include "game/board/NoTemplateActionManager.h"
+#include "game/economy/UpgradeController.h"
+#include "platform/core/Time.h"
+
+using DefaultNamespace::UpgradePaths;
+
+namespace {
+
+constexpr UpgradePaths kPaths[] = {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income};
+
+std::size_t IndexOf(UpgradePaths path) { return static_cast<std::size_t>(path); }
+
+}  // namespace
+
+PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay, double wallSeconds) {
+  PlaySummary s;
+  if (const NoTemplateActionManager* hub = session.hub()) s.money = hub->newMoney();
+  if (const BoardBallController* supply = session.supply()) {
+    s.supply = supply->totalBallCount();
+    s.inHand = supply->CurrentBallCount();
+    s.inFlight = s.supply - s.inHand;
+  }
+  if (const UpgradeController* upgrades = session.upgrades())
+    for (UpgradePaths path : kPaths) s.levels[IndexOf(path)] = upgrades->ReturnUpgradeLevel(path);
+  if (autoplay) {
+    s.purchases = autoplay->purchases();
+    s.taps = autoplay->Taps();
+  }
+  const PlayRecord& record = session.record();
+  s.dropped = record.Dropped();
+  s.returned = record.Returned();
+  s.regained = record.Regained();
+  s.catches = record.Catches();
+  s.moneyGains = record.MoneyGains();
+  s.catchers = record.CurrentCatchers();
+  s.gameSeconds = engine::Time::Clock();
+  s.frames = engine::Time::FrameCount();
+  s.wallSeconds = wallSeconds;
+  return s;
+}
+
+engine::Json PlaySummary::ToJson() const {
+  engine::Json levelsJson = engine::Json::object();
+  engine::Json purchasesJson = engine::Json::object();
+  for (UpgradePaths path : kPaths) {
+    levelsJson[std::string(NameOf(path))] = levels[IndexOf(path)];
+    purchasesJson[std::string(NameOf(path))] = purchases.Of(path);
+  }
+  purchasesJson["total"] = purchases.Total();
+  engine::Json perCatcher = engine::Json::array();
+  for (const PlayRecord::CatcherTally& c : catchers)
+    perCatcher.push_back({{"name", c.name}, {"balls", c.balls}, {"bonusBalls", c.bonusBalls}});
+  return {
+      {"money", money},
+      {"supply", supply},
+      {"inHand", inHand},
+      {"inFlight", inFlight},
+      {"levels", levelsJson},
+      {"purchases", purchasesJson},
+      {"taps", taps},
+      {"dropped", dropped},
+      {"returned", returned},
+      {"regained", regained},
+      {"catches", {{"total", catches}, {"board", levels[IndexOf(UpgradePaths::Board)]}, {"perCatcher", perCatcher}}},
+      {"moneyGains", moneyGains},
+      {"gameSeconds", gameSeconds},
+      {"frames", frames},
+      {"wallSeconds", wallSeconds},
+  };
+}
+
+void PlaySummary::Print(std::ostream& out) const {
+  const auto flags = out.flags();
+  const auto precision = out.precision();
+  out << std::fixed << std::setprecision(2);
+  out << "Played " << gameSeconds << " game seconds (" << frames << " frames) in " << wallSeconds
+      << " s of wall time.\n";
+  out << "Money: $" << money << "; balls: " << supply << " (" << inHand << " in hand, " << inFlight
+      << " in flight).\n";
+  out << "Levels: Board " << levels[0] << ", Ball " << levels[1] << ", Income " << levels[2]
+      << "; purchases: Board " << purchases.byPath[0] << ", Ball " << purchases.byPath[1] << ", Income "
+      << purchases.byPath[2] << " (" << purchases.Total() << " in all).\n";
+  out << "Board upgrades at:";
+  bool anyBoard = false;
+  for (const Autoplay::Purchase& p : purchases.log)
+    if (p.path == UpgradePaths::Board) {
+      out << (anyBoard ? ", " : " ") << std::setprecision(0) << p.seconds << " s ($" << p.price << ")";
+      anyBoard = true;
+    }
+  out << (anyBoard ? "" : " none") << std::setprecision(2) << ".\n";
+  out << "Balls: " << dropped << " dropped, " << catches << " catches, " << returned << " returned by route, "
+      << taps << " taps.\n";
+  out << "Catches on board " << levels[0] << ", left to right:";
+  for (const PlayRecord::CatcherTally& c : catchers) out << ' ' << (c.balls + c.bonusBalls);
+  out << "\n";
+  out.flags(flags);
+  out.precision(precision);
+  out << ToJson().dump() << "\n";
+}

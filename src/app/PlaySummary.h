@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/PlayRecord.h"
+#include "platform/registry/Json.h"
+
+class GameSession;
+
+// The end-of-run report: a few readable lines, then one JSON object on the very last line for
+// scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, wallSeconds,
+// and a little more). Taken from the session as it stands; the purchases come from the
+// autoplayer when there was one.
+struct PlaySummary {
+  float money = 0;
+  int supply = 0;    // the supply's size (total balls)
+  int inHand = 0;    // balls in the supply now
+  int inFlight = 0;  // normal balls out of the supply: falling or on a return route
+  std::array<int, 3> levels{};  // indexed by UpgradePaths
+  Autoplay::Purchases purchases;
+  std::uint64_t taps = 0;
+  std::uint64_t dropped = 0;
+  std::uint64_t returned = 0;
+  std::uint64_t regained = 0;
+  std::uint64_t catches = 0;
+  std::uint64_t moneyGains = 0;
+  std::vector<PlayRecord::CatcherTally> catchers;  // the board on show, left to right
+  double gameSeconds = 0;
+  std::uint64_t frames = 0;
+  double wallSeconds = 0;
+
+  static PlaySummary Of(const GameSession& session, const Autoplay* autoplay, double wallSeconds);
+
+  engine::Json ToJson() const;
+  // The readable lines, then the JSON line.
+  void Print(std::ostream& out) const;
+};
