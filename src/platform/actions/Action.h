@@ -66,27 +66,9 @@ class Action {
   }
 
   // A handler with no component; it lives until removed (or until the action dies).
-  Token Add(Callback callback) {
-    Handler h;
-    h.callback = std::make_unique<Callback>(std::move(callback));
-    h.invoke = &InvokeCallback;
-    h.token = ++lastToken_;
-    const Token token{h.token};
-    Push(std::move(h));
-    return token;
-  }
+  Token Add(Callback callback) { return AddCallback(nullptr, std::move(callback)); }
   // A handler with no member function of its own that ends with `owner`.
-  Token Add(Component* owner, Callback callback) {
-    Handler h;
-    h.owner = owner;
-    h.hasOwner = true;
-    h.callback = std::make_unique<Callback>(std::move(callback));
-    h.invoke = &InvokeCallback;
-    h.token = ++lastToken_;
-    const Token token{h.token};
-    Push(std::move(h));
-    return token;
-  }
+  Token Add(Component* owner, Callback callback) { return AddCallback(owner, std::move(callback)); }
   bool Remove(Token token) {
     for (Handler& h : handlers_)
       if (h.removedAt == kNever && token.id != 0 && h.token == token.id) {
@@ -169,6 +151,17 @@ class Action {
     (*callback)(args...);
   }
 
+  Token AddCallback(Component* owner, Callback callback) {
+    Handler h;
+    h.owner = owner;
+    h.hasOwner = owner != nullptr;
+    h.callback = std::make_unique<Callback>(std::move(callback));
+    h.invoke = &InvokeCallback;
+    h.token = ++lastToken_;
+    const Token token{h.token};
+    Push(std::move(h));
+    return token;
+  }
   void Push(Handler&& h) {
     h.addedAt = ++epoch_;
     if (raiseDepth_ == 0) Compact();
