@@ -5,4 +5,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterEconomyComponents(registry);
   RegisterBoardPlayComponents(registry);
   RegisterRoutesAndBoardsComponents(registry);
+  RegisterBonusComponents(registry);  // after board play, which registers BonusTypes
+  RegisterHudComponents(registry);
 }

@@ -12,3 +12,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 void RegisterBoardPlayComponents(engine::ComponentRegistry& registry);        // board/BoardPlayRegistration.cpp
 void RegisterRoutesAndBoardsComponents(engine::ComponentRegistry& registry);  // board/RoutesAndBoardsRegistration.cpp
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);          // economy/EconomyRegistration.cpp
+void RegisterBonusComponents(engine::ComponentRegistry& registry);            // bonus/BonusRegistration.cpp
+void RegisterHudComponents(engine::ComponentRegistry& registry);              // hud/HudRegistration.cpp

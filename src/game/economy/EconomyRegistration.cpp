@@ -1,5 +1,6 @@
 #include "game/GameRegistration.h"
 #include "game/economy/PachinkoUpgrade.h"
+#include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeController.h"
 #include "game/economy/UpgradePaths.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -16,4 +17,5 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
       .Field("startingValue", &PachinkoUpgrade::startingValue)
       .Field("multiplier", &PachinkoUpgrade::multiplier);
   UpgradeController::Register(registry);
+  UpgradeButton::Register(registry);
 }

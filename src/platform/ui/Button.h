@@ -4,10 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 
-class Graphic;
 
 // A pressable UI element. It draws nothing itself: its target graphic (by default the graphic
 // on the same object) is what a renderer tints with CurrentTint(), so a button that cannot be

@@ -1,0 +1,12 @@
+#include "game/GameRegistration.h"
+#include "game/hud/BallCountText.h"
+#include "game/hud/NewMoneyText.h"
+#include "game/hud/TransformPuncher.h"
+#include "game/hud/TutorialScript.h"
+
+void RegisterHudComponents(engine::ComponentRegistry& registry) {
+  BallCountText::Register(registry);
+  NewMoneyText::Register(registry);
+  TransformPuncher::Register(registry);
+  TutorialScript::Register(registry);
+}
