@@ -1,22 +1,20 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+
 #include "app/GameSession.h"
+#include "game/bonus/BonusBallTrigger.h"
+#include "game/economy/UpgradeButton.h"
 #include "game/board/BoardBallController.h"
-#include "game/board/BoardLevelController.h"
-#include "game/board/NoTemplateActionManager.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRaycaster.h"
 
 using DefaultNamespace::UpgradePaths;
-
-namespace {
-
-constexpr UpgradePaths kPaths[] = {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income};
-
-}  // namespace
 
 Autoplay::Autoplay(GameSession& session, Settings settings)
     : session_(&session), settings_(settings), tapPoint_(FindTapPoint()) {}
@@ -33,6 +31,7 @@ engine::Vector2 Autoplay::FindTapPoint() const {
 
 void Autoplay::BeforeFrame() {
   const double now = engine::Time::Clock();
+  TapNewTriggers();
   if (TapIsDue(now)) {
     session_->engine().touch().Tap(tapPoint_);
     ++taps_;
@@ -40,7 +39,20 @@ void Autoplay::BeforeFrame() {
   }
   if (now - lastBuy_ >= settings_.buyInterval) {
     lastBuy_ = now;
-    if (const auto path = CheapestAffordable()) Buy(*path);
+    if (UpgradeButton* cheapest = CheapestPressable()) Buy(*cheapest);
+  }
+}
+
+void Autoplay::TapNewTriggers() {
+  std::erase_if(tappedTriggers_, [](const engine::Ref<BonusBallTrigger>& t) { return !t; });
+  for (BonusBallTrigger* trigger : session_->engine().scene().FindComponents<BonusBallTrigger>()) {
+    const auto* rect = trigger->GetComponent<engine::RectTransform>();
+    if (!rect || !trigger->IsActiveAndEnabled() || trigger->gameObject().IsMarkedForDestroy()) continue;
+    if (std::ranges::any_of(tappedTriggers_, [&](const auto& t) { return t.Get() == trigger; })) continue;
+    session_->engine().touch().Tap(rect->ScreenRect().Center());
+    tappedTriggers_.emplace_back(trigger);
+    ++taps_;
+    ++triggerTaps_;
   }
 }
 
@@ -49,31 +61,24 @@ bool Autoplay::TapIsDue(double now) const {
   return supply && supply->CurrentBallCount() > 0 && now - lastTap_ >= settings_.tapInterval;
 }
 
-std::optional<UpgradePaths> Autoplay::CheapestAffordable() const {
-  const UpgradeController* upgrades = session_->upgrades();
-  const NoTemplateActionManager* hub = session_->hub();
-  const BoardLevelController* boards = session_->boards();
-  if (!upgrades || !hub) return std::nullopt;
-  const float money = hub->newMoney();
-  std::optional<UpgradePaths> best;
-  float bestCost = 0;
-  for (UpgradePaths path : kPaths) {
-    if (path == UpgradePaths::Board && (!boards || !boards->ReturnIfAvailableBoardExist())) continue;
-    const float cost = upgrades->ReturnCost(path);
-    if (upgrades->ReturnUpgradeLevel(path) == 0 || money < cost) continue;  // no record, or too dear
-    if (!best || cost < bestCost) {
-      best = path;
-      bestCost = cost;
-    }
+UpgradeButton* Autoplay::CheapestPressable() const {
+  UpgradeButton* best = nullptr;
+  for (UpgradeButton* candidate : session_->engine().scene().FindComponents<UpgradeButton>()) {
+    const auto* button = candidate->GetComponent<engine::Button>();
+    if (!button || !button->Interactable() || !candidate->IsActiveAndEnabled()) continue;
+    if (!best || candidate->Cost() < best->Cost()) best = candidate;
   }
   return best;
 }
 
-void Autoplay::Buy(UpgradePaths path) {
-  UpgradeController* upgrades = session_->upgrades();
+void Autoplay::Buy(UpgradeButton& upgradeButton) {
+  const UpgradeController* upgrades = session_->upgrades();
+  auto* button = upgradeButton.GetComponent<engine::Button>();
+  if (!upgrades || !button) return;
+  const UpgradePaths path = upgradeButton.UpgradePath();
   const int before = upgrades->ReturnUpgradeLevel(path);
-  const float price = upgrades->ReturnCost(path);
-  upgrades->UpgradeGivenValue(path);
+  const float price = upgradeButton.Cost();
+  button->Click();
   if (upgrades->ReturnUpgradeLevel(path) <= before) return;
   ++purchases_.byPath[static_cast<std::size_t>(path)];
   purchases_.log.push_back({engine::Time::Clock(), path, price});

@@ -2,21 +2,27 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "game/bonus/BonusBallTrigger.h"
 #include "game/economy/UpgradePaths.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 
 class GameSession;
+class UpgradeButton;
 
 // The simple autoplayer of a headless run. Before each frame it looks at the game clock:
 //  - every `tapInterval` seconds, while balls are in hand, it taps the board through the
 //    engine's touch input (a real tap: the spawner hears it as it would a finger), at a point of
 //    the screen that no interface element covers;
-//  - every `buyInterval` seconds it buys the cheapest upgrade the wallet can pay for, the way an
-//    upgrade button would: only when newMoney() is at least the price, and never the Board
-//    upgrade once the last board is on show.
+//  - every frame it taps each bonus-ball trigger it has not tapped yet, at the middle of the
+//    trigger's rectangle on screen, so the trigger's own button hears the tap as a finger's;
+//  - every `buyInterval` seconds it clicks the cheapest upgrade button that can be pressed now
+//    (the engine Button's Click on an interactable button), so a purchase takes the player's
+//    path: the button's checks, its design event, its label. A button is not interactable when
+//    the wallet does not cover its price, during a timed bonus (Board), or once the last board
+//    is on show (Board).
 // It counts the purchases that went through (the level rose).
 class Autoplay {
  public:
@@ -45,14 +51,17 @@ class Autoplay {
 
   const Purchases& purchases() const { return purchases_; }
   std::uint64_t Taps() const { return taps_; }
+  // Taps aimed at bonus-ball triggers.
+  std::uint64_t TriggerTaps() const { return triggerTaps_; }
   // Where it taps: the middle of the board area, below the top bar.
   engine::Vector2 TapPoint() const { return tapPoint_; }
 
  private:
   bool TapIsDue(double now) const;
-  // The cheapest affordable path, if any.
-  std::optional<DefaultNamespace::UpgradePaths> CheapestAffordable() const;
-  void Buy(DefaultNamespace::UpgradePaths path);
+  void TapNewTriggers();
+  // The cheapest upgrade button that can be pressed now, if any.
+  UpgradeButton* CheapestPressable() const;
+  void Buy(UpgradeButton& upgradeButton);
   engine::Vector2 FindTapPoint() const;
 
   GameSession* session_;
@@ -60,6 +69,8 @@ class Autoplay {
   engine::Vector2 tapPoint_;
   Purchases purchases_;
   std::uint64_t taps_ = 0;
+  std::uint64_t triggerTaps_ = 0;
+  std::vector<engine::Ref<BonusBallTrigger>> tappedTriggers_;  // dropped once they are gone
   double lastTap_ = -1e9;
   double lastBuy_ = -1e9;
 };

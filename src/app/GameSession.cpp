@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <fstream>
+
 #include <utility>
 
 #include "app/AppComponents.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kPhysicsSettings = "Physics2D";
 constexpr const char* kStoreFileName = "prefs.sqlite3";
+constexpr const char* kDesignEventsFileName = "design_events.jsonl";
 // The boot scene loads the main scene in its first frame; a few frames more mean it never will.
 constexpr int kBootFramesAllowed = 10;
 
@@ -37,6 +40,7 @@ GameSession::~GameSession() {
   // The scene goes first (its components may still read the store as they die), then the
   // store is taken out of Prefs before it is closed.
   engine_.reset();
+  analytics_.Uninstall();
   if (store_) engine::Prefs::Use(nullptr);
 }
 
@@ -44,6 +48,7 @@ bool GameSession::Start(std::string& error, Entry entry) {
   engine::Random::Seed(options_.seed);
   engine::Screen::Reset();
   if (!OpenStore(error)) return false;
+  InstallAnalytics();
   engine_ = std::make_unique<engine::Engine>();
   engine_->SceneLoaded.Add([this](int buildIndex) { OnSceneLoaded(buildIndex); });
   if (!InstallBuild(error)) return false;
@@ -80,6 +85,30 @@ bool GameSession::OpenStore(std::string& error) {
   }
   engine::Prefs::Use(store_.get());
   return true;
+}
+
+void GameSession::InstallAnalytics() {
+  if (!options_.dataFolder) return;
+  const std::filesystem::path file = DesignEventsFile();
+  std::error_code ignored;
+  designEventsOffset_ = std::filesystem::exists(file, ignored) ? std::filesystem::file_size(file, ignored) : 0;
+  if (ignored) designEventsOffset_ = 0;
+  analytics_.SetFilePath(file);
+  analytics_.Install();
+}
+
+std::filesystem::path GameSession::DesignEventsFile() const {
+  return options_.dataFolder ? *options_.dataFolder / kDesignEventsFileName : std::filesystem::path{};
+}
+
+std::uint64_t GameSession::DesignEventsWritten() const {
+  if (!options_.dataFolder) return 0;
+  std::ifstream in(DesignEventsFile(), std::ios::binary);
+  if (!in) return 0;
+  in.seekg(static_cast<std::streamoff>(designEventsOffset_));
+  std::uint64_t lines = 0;
+  for (std::string line; std::getline(in, line);) lines += !line.empty();
+  return lines;
 }
 
 bool GameSession::InstallBuild(std::string& error) {

@@ -8,6 +8,7 @@
 
 #include "app/PlayRecord.h"
 #include "platform/core/Ref.h"
+#include "services/analytics/PublisherAnalytics.h"
 #include "platform/registry/ComponentRegistry.h"
 
 namespace engine {
@@ -60,6 +61,11 @@ class GameSession {
   engine::AssetLibrary& assets() { return *library_; }
   engine::PreferenceStore& store() { return *store_; }
   PlayRecord& record() { return record_; }
+  // The design-event file of this session; empty without a data folder.
+  std::filesystem::path DesignEventsFile() const;
+  // Design events written to that file since this session started (its lines past the length
+  // the file had at the start).
+  std::uint64_t DesignEventsWritten() const;
   const PlayRecord& record() const { return record_; }
 
   // The main scene's pieces, found when it was loaded; null before that or once they are gone.
@@ -70,6 +76,7 @@ class GameSession {
 
  private:
   bool OpenStore(std::string& error);
+  void InstallAnalytics();
   bool InstallBuild(std::string& error);
   void OnSceneLoaded(int buildIndex);
 
@@ -78,6 +85,8 @@ class GameSession {
   std::unique_ptr<engine::PreferenceStore> store_;
   std::unique_ptr<engine::AssetLibrary> library_;
   PlayRecord record_;
+  PublisherAnalytics analytics_;
+  std::uintmax_t designEventsOffset_ = 0;  // the file's length when the session started
   std::unique_ptr<engine::Engine> engine_;
   engine::Ref<NoTemplateActionManager> hub_;
   engine::Ref<BoardBallController> supply_;

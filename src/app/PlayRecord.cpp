@@ -15,6 +15,8 @@ void PlayRecord::Attach(NoTemplateActionManager& hub, BoardLevelController& boar
   hub.OnBallRegained.Add([this](int) { ++regained_; });
   hub.MoneyGained.Add([this](float) { ++moneyGains_; });
   hub.BoardUpdated.Add([this] { OnBoardUpdated(); });
+  hub.BonusStarted.Add([this](BonusTypes type) { ++bonusesStarted_[static_cast<std::size_t>(type)]; });
+  hub.BonusBallTriggered.Add([this] { ++showers_; });
 }
 
 void PlayRecord::OnBallDropped(int) {

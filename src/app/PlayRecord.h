@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/bonus/BonusTypes.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ class PlayRecord {
   std::uint64_t Catches() const;
   std::uint64_t MoneyGains() const { return moneyGains_; }
   std::uint64_t BoardsPutInPlace() const { return boardsPutInPlace_; }
+  // Timed bonuses that started (a ball fell into an offered catcher), of one kind.
+  std::uint64_t BonusesStarted(BonusTypes type) const { return bonusesStarted_[static_cast<std::size_t>(type)]; }
+  // Bonus-ball showers: taps that reached a bonus-ball trigger.
+  std::uint64_t Showers() const { return showers_; }
   // The catchers of the board on show, sorted by x.
   std::vector<CatcherTally> CurrentCatchers() const;
 
@@ -62,6 +68,8 @@ class PlayRecord {
   std::uint64_t regained_ = 0;
   std::uint64_t moneyGains_ = 0;
   std::uint64_t boardsPutInPlace_ = 0;
+  std::array<std::uint64_t, 2> bonusesStarted_{};  // indexed by BonusTypes
+  std::uint64_t showers_ = 0;
   std::uint64_t earlierCatches_ = 0;
   std::uint64_t earlierReturns_ = 0;
   std::uint64_t earlierBonusReturns_ = 0;

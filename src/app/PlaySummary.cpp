@@ -39,6 +39,9 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   s.regained = record.Regained();
   s.catches = record.Catches();
   s.moneyGains = record.MoneyGains();
+  s.bonuses = {record.BonusesStarted(BonusTypes::DoublePoint), record.BonusesStarted(BonusTypes::FreeBalls)};
+  s.showers = record.Showers();
+  s.designEvents = session.DesignEventsWritten();
   s.catchers = record.CurrentCatchers();
   s.gameSeconds = engine::Time::Clock();
   s.frames = engine::Time::FrameCount();
@@ -70,6 +73,9 @@ engine::Json PlaySummary::ToJson() const {
       {"regained", regained},
       {"catches", {{"total", catches}, {"board", levels[IndexOf(UpgradePaths::Board)]}, {"perCatcher", perCatcher}}},
       {"moneyGains", moneyGains},
+      {"bonuses", {{"DoublePoint", bonuses[0]}, {"FreeBalls", bonuses[1]}}},
+      {"showers", showers},
+      {"designEvents", designEvents},
       {"gameSeconds", gameSeconds},
       {"frames", frames},
       {"wallSeconds", wallSeconds},
@@ -97,6 +103,8 @@ void PlaySummary::Print(std::ostream& out) const {
   out << (anyBoard ? "" : " none") << std::setprecision(2) << ".\n";
   out << "Balls: " << dropped << " dropped, " << catches << " catches, " << returned << " returned by route, "
       << taps << " taps.\n";
+  out << "Bonuses: " << bonuses[0] << " double income, " << bonuses[1] << " infinite balls; " << showers
+      << " bonus-ball showers; " << designEvents << " design events.\n";
   out << "Catches on board " << levels[0] << ", left to right:";
   for (const PlayRecord::CatcherTally& c : catchers) out << ' ' << (c.balls + c.bonusBalls);
   out << "\n";

@@ -13,7 +13,8 @@
 class GameSession;
 
 // The end-of-run report: a few readable lines, then one JSON object on the very last line for
-// scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, wallSeconds,
+// scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, bonuses,
+// showers, designEvents, wallSeconds,
 // and a little more). Taken from the session as it stands; the purchases come from the
 // autoplayer when there was one.
 struct PlaySummary {
@@ -29,6 +30,9 @@ struct PlaySummary {
   std::uint64_t regained = 0;
   std::uint64_t catches = 0;
   std::uint64_t moneyGains = 0;
+  std::array<std::uint64_t, 2> bonuses{};  // timed bonuses started, indexed by BonusTypes
+  std::uint64_t showers = 0;               // bonus-ball showers started by a tapped trigger
+  std::uint64_t designEvents = 0;          // design events written during the session
   std::vector<PlayRecord::CatcherTally> catchers;  // the board on show, left to right
   double gameSeconds = 0;
   std::uint64_t frames = 0;

@@ -3,15 +3,19 @@
 // no ball may be lost on the way.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/MainSceneFixture.h"
 #include "app/PlaySummary.h"
+#include "game/bonus/BonusTypes.h"
 #include "game/board/BoardBallController.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/registry/Json.h"
 
 namespace {
 
@@ -46,6 +50,38 @@ TEST_F(AutoplayRunTest, TenMinutesBuyOnEveryPathAndReachTheThirdBoardWithoutLosi
   // ...and once the taps stop, every one of them comes home: none is stuck or fell off the board.
   EXPECT_TRUE(RunUntil([&] { return game.supply()->CurrentBallCount() == game.supply()->totalBallCount(); }, 30))
       << game.supply()->CurrentBallCount() << " of " << game.supply()->totalBallCount() << " balls came back";
+  EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+}
+
+// Fifteen minutes from a fresh data folder: the offers, the timed bonuses of both kinds and the
+// falling triggers all come round, and every purchase went through a button and its design event.
+TEST_F(AutoplayRunTest, FifteenMinutesSeeBothTimedBonusesAndAShower) {
+  GameSession& game = StartSession(GameSession::Entry::Boot, 1);
+  Autoplay autoplay(game);
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < 900 * 60; ++i) {
+    autoplay.BeforeFrame();
+    game.Frame();
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const PlaySummary summary = PlaySummary::Of(game, &autoplay, wall);
+  std::ostringstream printed;
+  summary.Print(printed);
+  std::cout << printed.str();
+  SCOPED_TRACE(printed.str());
+
+  EXPECT_GE(summary.bonuses[static_cast<std::size_t>(BonusTypes::DoublePoint)], 1u);
+  EXPECT_GE(summary.bonuses[static_cast<std::size_t>(BonusTypes::FreeBalls)], 1u);
+  EXPECT_GE(summary.showers, 1u);
+  EXPECT_GE(autoplay.TriggerTaps(), summary.showers) << "every shower came from a tapped trigger";
+  EXPECT_EQ(summary.designEvents, static_cast<std::uint64_t>(autoplay.purchases().Total()))
+      << "one design event per purchase";
+  const std::string text = printed.str();
+  const engine::Json last = engine::Json::parse(text.substr(text.rfind('\n', text.size() - 2) + 1));
+  EXPECT_EQ(last["bonuses"]["DoublePoint"], summary.bonuses[0]);
+  EXPECT_EQ(last["bonuses"]["FreeBalls"], summary.bonuses[1]);
+  EXPECT_EQ(last["showers"], summary.showers);
+  EXPECT_EQ(last["designEvents"], summary.designEvents);
   EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
