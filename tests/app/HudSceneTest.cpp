@@ -162,4 +162,26 @@ TEST_F(HudSceneTest, ATapOnASpawnedTriggerStartsAShower) {
   EXPECT_FALSE(triggerObject) << "the tapped trigger is gone";
 }
 
+// A player who already has the last board: the Board button shows its max object at start and
+// stays locked however much money there is, and clicking it buys nothing.
+TEST_F(HudSceneTest, WithTheLastBoardStoredTheBoardButtonShowsMaxAndStaysLocked) {
+  std::filesystem::create_directories(DataFolder());
+  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Board", 5);
+  StartFirstRun();
+  UpgradeButton& board = ButtonFor(UpgradePaths::Board);
+  engine::Button* press = board.gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(press, nullptr);
+  EXPECT_TRUE(board.IsMax());
+  bool maxShown = false;
+  for (engine::Transform* child : board.transform().Children())
+    if (child->gameObject().Name() == "Max") maxShown = child->gameObject().ActiveSelf();
+  EXPECT_TRUE(maxShown) << "the max object is shown";
+  SetWallet(1e9f);
+  RunSeconds(0.1);
+  EXPECT_FALSE(press->Interactable());
+  press->Click();
+  EXPECT_EQ(session().engine().scene().FindComponent<UpgradeController>()->ReturnUpgradeLevel(UpgradePaths::Board), 5);
+  EXPECT_FLOAT_EQ(session().hub()->newMoney(), 1e9f) << "nothing was spent";
+}
+
 }  // namespace
