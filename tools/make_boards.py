@@ -54,7 +54,8 @@ ROUTE_SPEED = 5.0      # world units per second along a route
 # The view the camera must fit each board into.
 VERTICAL_FOV_DEGREES = 60.0
 ASPECT = 9.0 / 16.0
-TOP_BAR_FRACTION = 150.0 / 1920.0  # the HUD bar of the main scene's canvas
+TOP_BAR_FRACTION = 150.0 / 1920.0     # the HUD bar of the main scene's canvas
+BOTTOM_BAR_FRACTION = 250.0 / 1920.0  # the upgrade buttons along the bottom, with a margin
 FIT_MARGIN = 1.06
 
 # Per board: pin rows, catchers, the value of the centre catcher, how fast values grow toward the
@@ -69,9 +70,15 @@ BOARDS = [
      "gates": [(4, -2.5, 2), (4, 2.5, 2), (8, 0.0, 3), (12, -3.0, 2), (12, 3.0, 2)]},
 ]
 
-PIN_COLOR = "#E8ECFF"
-WALL_COLOR = "#2A3050"
-DIVIDER_COLOR = "#48507A"
+PIN_COLOR = "#F4F6FF"
+WALL_COLOR = "#6F7FE0"
+DIVIDER_COLOR = "#8A97F0"
+# The board's frame, drawn behind everything on it: a light rim round a deep panel, and the pin
+# field a shade lighter than the lanes the routes climb.
+RIM_COLOR = "#A9B8FF"
+PANEL_COLOR = "#161B45"
+FIELD_COLOR = "#1E2660"
+FRAME_MARGIN = 0.12
 GATE_COLOR = "#38E0A0"
 DROP_COLOR = "#FFD24A"
 
@@ -111,9 +118,12 @@ def obj(ids, name, position=None, components=None, children=None, **extra):
     return node
 
 
-def sprite(color, shape="Circle", size=(0.2, 0.2), order=0):
-    return {"type": "SpriteRenderer", "color": color, "shape": shape, "size": vec(*size),
+def sprite(color, shape="Circle", size=(0.2, 0.2), order=0, corner=None):
+    made = {"type": "SpriteRenderer", "color": color, "shape": shape, "size": vec(*size),
             "sortingOrder": order}
+    if corner is not None:
+        made["cornerRadius"] = corner
+    return made
 
 
 def box(size, trigger=False, material=None):
@@ -172,14 +182,14 @@ def catcher(ids, index, x, y, value):
         {"type": "MeshRenderer", "mesh": "Quad", "size": vec(SLOT - DIVIDER_WIDTH, CATCHER_HEIGHT, 0.1),
          "sortingOrder": 0}])
     text = obj(ids, f"{name} Value", (0, 0.02), [
-        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.045,
+        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0048,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFFFFF", "sortingOrder": 5}])
     double = obj(ids, f"{name} Marker Double", (0, 0.02), [
-        {"type": "TextMesh", "text": "x2", "fontSize": 36, "characterSize": 0.05,
+        {"type": "TextMesh", "text": "x2", "fontSize": 36, "characterSize": 0.0062,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFE040", "sortingOrder": 6}],
         active=False)
     free = obj(ids, f"{name} Marker Free", (0, 0.02), [
-        {"type": "TextMesh", "text": "FREE", "fontSize": 28, "characterSize": 0.04,
+        {"type": "TextMesh", "text": "FREE", "fontSize": 28, "characterSize": 0.0045,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#60F0FF", "sortingOrder": 6}],
         active=False)
     touch = obj(ids, f"{name} Touch Burst", (0, 0.1), [particles("#FFF3A0", 50, (1.0, 2.2), (0.3, 0.6))])
@@ -203,7 +213,7 @@ def catcher(ids, index, x, y, value):
 def gate(ids, index, x, y, times):
     name = f"Gate {index}"
     label = obj(ids, f"{name} Label", (0, 0), [
-        {"type": "TextMesh", "text": "", "fontSize": 30, "characterSize": 0.04,
+        {"type": "TextMesh", "text": "", "fontSize": 30, "characterSize": 0.005,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#10301E", "sortingOrder": 4}])
     return obj(ids, name, (x, y), [
         box((0.46, 0.12), trigger=True),
@@ -306,15 +316,27 @@ def board(number, layout):
         {"type": "BallDropPosition", "movementRange": r(half * 0.5), "speed": 1.1,
          "objectToPunch": {"object": nozzle["id"]}}], [nozzle])
 
-    # Centre the board's box on its origin, then fit the camera.
-    height = top - bottom
-    full_width = 2 * (outer + 0.15)
+    # Centre the board's box on its origin, then fit the camera to the box and its frame.
+    height = top - bottom + 2 * FRAME_MARGIN + 0.1
+    full_width = 2 * (outer + 0.15) + 0.1
     distance = camera_distance(full_width, height)
     visible_half_height = distance * math.tan(math.radians(VERTICAL_FOV_DEGREES / 2))
     # Centred in the part of the view below the top bar (the camera sits at y = 0).
-    shift = -(top + bottom) / 2 - visible_half_height * TOP_BAR_FRACTION
+    shift = -(top + bottom) / 2 + visible_half_height * (BOTTOM_BAR_FRACTION - TOP_BAR_FRACTION)
+
+    frame_width = 2 * outer + 0.3
+    frame_height = top - bottom + 2 * FRAME_MARGIN
+    frame = [
+        obj(ids, "Rim", ((0, (top + bottom) / 2)), [
+            sprite(RIM_COLOR, "RoundedRectangle", (frame_width + 0.1, frame_height + 0.1), order=-12, corner=0.05)]),
+        obj(ids, "Panel", ((0, (top + bottom) / 2)), [
+            sprite(PANEL_COLOR, "RoundedRectangle", (frame_width, frame_height), order=-11, corner=0.045)]),
+        obj(ids, "Field", ((0, (wall_top + catcher_y) / 2)), [
+            sprite(FIELD_COLOR, "RoundedRectangle", (width, wall_top - catcher_y), order=-10, corner=0.03)]),
+    ]
 
     groups = [
+        obj(ids, "Frame", (0, shift), children=frame),
         obj(ids, "Pins", (0, shift), children=pins),
         obj(ids, "Gates", (0, shift), children=gates) if gates else None,
         obj(ids, "Catchers", (0, shift), children=catchers),
@@ -333,7 +355,7 @@ def camera_distance(width, height):
     """Smallest camera distance (rounded up to 0.5) at which the board fits below the top bar."""
     tan_half = math.tan(math.radians(VERTICAL_FOV_DEGREES / 2))
     for_width = width / 2 / (tan_half * ASPECT)
-    for_height = height / 2 / (tan_half * (1 - TOP_BAR_FRACTION))
+    for_height = height / 2 / (tan_half * (1 - TOP_BAR_FRACTION - BOTTOM_BAR_FRACTION))
     return math.ceil(max(for_width, for_height) * FIT_MARGIN * 2) / 2
 
 

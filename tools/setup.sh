@@ -13,7 +13,7 @@ packages=(
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  xvfb xdotool
+  xvfb xdotool sqlite3
 )
 
 missing=()

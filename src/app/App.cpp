@@ -1,21 +1,45 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "app/Autoplay.h"
-#include "app/GameSession.h"
+#include "app/GameState.h"
 #include "app/PlaySummary.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
+#include "platform/input/Key.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/window/EventPump.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/FrameRate.h"
+#include "platform/window/Window.h"
 
 namespace {
 
 constexpr int kDefaultFrames = 60;
+constexpr double kDefaultAutoplaySeconds = 60;
+// A frame that took longer (a stall, a window drag) counts as this long, so the game never
+// jumps ahead by seconds at once.
+constexpr float kMaxFrameDelta = 0.1f;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Where the renderer finds the images the scenes name.
+std::filesystem::path ImagesFolder(GameSession& session) { return session.assets().Root() / "images"; }
 
 }  // namespace
 
@@ -31,15 +55,59 @@ int App::Run() {
     out_ << "pegfall " << PEGFALL_VERSION << "\n";
     return 0;
   }
-  if (!options_.headless && !options_.frames && !options_.seconds && !options_.autoplay) {
-    // Nothing to show a player yet: let them watch the autoplayer play a minute instead.
-    out_ << "No window yet: running a headless autoplay session of 60 game seconds.\n";
+  if (!CheckOutputFolders()) return 1;
+  if (options_.headless) return RunHeadless();
+
+  std::string reason;
+  if (std::unique_ptr<engine::Window> window =
+          engine::Window::Open(engine::Window::kDefaultWidth, engine::Window::kDefaultHeight, reason))
+    return RunInWindow(*window);
+
+  out_ << "pegfall: no display (" << reason << "): ";
+  if (!options_.frames && !options_.seconds && !options_.autoplay) {
+    // Nothing was asked for but the game itself: let them watch the autoplayer play a minute.
     options_.autoplay = true;
-    options_.seconds = 60;
-  } else if (!options_.headless) {
-    out_ << "No window yet: running headless.\n";
+    options_.seconds = kDefaultAutoplaySeconds;
+    out_ << "running a headless autoplay session of 60 game seconds instead.\n";
+  } else {
+    out_ << "running headless instead.\n";
   }
   return RunHeadless();
+}
+
+// Checked before anything runs, so a typo in a path does not cost the player the session.
+bool App::CheckOutputFolders() {
+  for (const auto& [flag, file] :
+       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile}}) {
+    if (!file) continue;
+    const std::filesystem::path path(*file);
+    std::error_code ignored;
+    if (path.empty() || std::filesystem::is_directory(path, ignored)) {
+      err_ << "pegfall: " << flag << " needs a file name (got '" << *file << "')\n";
+      return false;
+    }
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
+      err_ << "pegfall: " << flag << ": the folder " << path.parent_path().string() << " does not exist\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+GameSession::Options App::SessionOptions() const {
+  GameSession::Options sessionOptions;
+  sessionOptions.seed = options_.seed;
+  const std::optional<std::filesystem::path> overridePath =
+      options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt;
+  sessionOptions.dataFolder = engine::DataFolder::Resolve(overridePath);
+  return sessionOptions;
+}
+
+bool App::StartSession(GameSession& session) {
+  std::string error;
+  if (session.Start(error)) return true;
+  err_ << "pegfall: " << error << "\n";
+  return false;
 }
 
 int App::FramesToRun(float frameDelta) const {
@@ -47,30 +115,105 @@ int App::FramesToRun(float frameDelta) const {
   return options_.frames.value_or(kDefaultFrames);
 }
 
-int App::RunHeadless() {
-  GameSession::Options sessionOptions;
-  sessionOptions.seed = options_.seed;
-  const std::optional<std::filesystem::path> overridePath =
-      options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt;
-  sessionOptions.dataFolder = engine::DataFolder::Resolve(overridePath);
+bool App::LimitReached(std::uint64_t framesRun, double secondsRun) const {
+  if (options_.frames && framesRun >= static_cast<std::uint64_t>(*options_.frames)) return true;
+  return options_.seconds && secondsRun >= *options_.seconds - 1e-9;
+}
 
-  GameSession session(std::move(sessionOptions));
-  std::string error;
-  if (!session.Start(error)) {
-    err_ << "pegfall: " << error << "\n";
-    return 1;
-  }
+int App::RunHeadless() {
+  GameSession session(SessionOptions());
+  if (!StartSession(session)) return 1;
   std::optional<Autoplay> autoplay;
   if (options_.autoplay) autoplay.emplace(session);
 
-  const auto began = std::chrono::steady_clock::now();
+  // Drawing costs time, so only the last frame is drawn, and only for a screenshot.
+  std::optional<engine::OffscreenTarget> target;
+  std::optional<engine::SceneRenderer> renderer;
+  if (options_.screenshot) {
+    target.emplace(engine::Screen::Width(), engine::Screen::Height());
+    if (target->IsValid()) renderer.emplace(target->renderer(), ImagesFolder(session));
+  }
+
+  const auto began = Clock::now();
   const int frames = FramesToRun(session.engine().HeadlessFrameDelta());
   for (int i = 0; i < frames; ++i) {
+    if (renderer && i == frames - 1) session.engine().SetRenderer(&*renderer);
     if (autoplay) autoplay->BeforeFrame();
     session.Frame();
   }
-  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  session.engine().SetRenderer(nullptr);
+  if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
+  const double wallSeconds = SecondsSince(began);
+  if (options_.screenshot) {
+    std::string error;
+    if (!target->SavePng(*options_.screenshot, error)) {
+      err_ << "pegfall: " << error << "\n";
+      failed_ = true;
+    }
+  }
+  return Finish(session, autoplay ? &*autoplay : nullptr, wallSeconds);
+}
+
+int App::RunInWindow(engine::Window& window) {
+  if (options_.fps) engine::FrameRate::SetTarget(*options_.fps);
+  GameSession session(SessionOptions());
+  if (!StartSession(session)) return 1;
+  engine::Engine& engine = session.engine();
+  std::optional<Autoplay> autoplay;
+  if (options_.autoplay) autoplay.emplace(session);
+
+  engine::SceneRenderer renderer(window.renderer(), ImagesFolder(session));
+  engine.SetRenderer(&renderer);
+  engine::EventPump pump(engine);
+  engine::FramePacer pacer;
+
+  const auto began = Clock::now();
+  const double clockAtStart = engine::Time::Clock();
+  auto last = began;
+  std::uint64_t framesRun = 0;
+  if (LimitReached(0, 0)) {  // nothing to run: the scene as it stands
+    renderer.Render(engine.scene());
+    if (options_.screenshot && !SaveScreenshot(window.renderer())) failed_ = true;
+    window.Present();
+  }
+  pump.Pump();
+  for (bool done = LimitReached(0, 0); !done;) {
+    const auto now = Clock::now();
+    const float delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
+    last = now;
+    if (autoplay) autoplay->BeforeFrame();
+    engine.Frame(delta);  // draws the frame through the attached renderer
+    ++framesRun;
+    // Events that came during the frame go to the next one; a close request ends the run
+    // with this frame, so the picture of the last frame is read back before it is presented.
+    pump.Pump();
+    done = engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape) ||
+           LimitReached(framesRun, engine::Time::Clock() - clockAtStart);
+    if (done && options_.screenshot && !SaveScreenshot(window.renderer())) failed_ = true;
+    window.Present();
+    if (framesRun == 1) out_ << "pegfall: main scene ready" << std::endl;
+    if (!done) pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
+  }
+  engine.SetRenderer(nullptr);
+  return Finish(session, autoplay ? &*autoplay : nullptr, SecondsSince(began));
+}
+
+bool App::SaveScreenshot(SDL_Renderer* renderer) {
+  std::string error;
+  if (engine::ScreenCapture::SavePng(renderer, *options_.screenshot, error)) return true;
+  err_ << "pegfall: " << error << "\n";
+  return false;
+}
+
+int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSeconds) {
   session.engine().Quit();
-  PlaySummary::Of(session, autoplay ? &*autoplay : nullptr, wallSeconds).Print(out_);
-  return 0;
+  if (options_.stateFile) {
+    std::string error;
+    if (!GameState::Of(session).WriteTo(*options_.stateFile, error)) {
+      err_ << "pegfall: " << error << "\n";
+      failed_ = true;
+    }
+  }
+  PlaySummary::Of(session, autoplay, wallSeconds).Print(out_);
+  return failed_ ? 1 : 0;
 }

@@ -17,7 +17,8 @@ class UpgradeButton;
 //    engine's touch input (a real tap: the spawner hears it as it would a finger), at a point of
 //    the screen that no interface element covers;
 //  - every frame it taps each bonus-ball trigger it has not tapped yet, at the middle of the
-//    trigger's rectangle on screen, so the trigger's own button hears the tap as a finger's;
+//    trigger's rectangle on screen, so the engine's button presser clicks the trigger's button
+//    as it would for a finger;
 //  - every `buyInterval` seconds it clicks the cheapest upgrade button that can be pressed now
 //    (the engine Button's Click on an interactable button), so a purchase takes the player's
 //    path: the button's checks, its design event, its label. A button is not interactable when

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/window/FrameRate.h"
+
 namespace {
 
 template <class Number>
@@ -52,6 +54,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return options;
       }
       options.seconds = seconds;
+    } else if (flag == "--fps") {
+      const std::string* text = value("a frame rate");
+      int fps = 0;
+      if (!text) return options;
+      using engine::FrameRate;
+      if (!ParseNumber(*text, fps) || (fps != FrameRate::kUnlimited && (fps < 1 || fps > FrameRate::kMaxTarget))) {
+        error = "--fps needs a whole number of frames a second from 1 to " + std::to_string(FrameRate::kMaxTarget) +
+                ", or -1 for as fast as vsync allows (got '" + *text + "')";
+        return options;
+      }
+      options.fps = fps;
     } else if (flag == "--seed") {
       const std::string* text = value("a number");
       if (!text) return options;
@@ -77,14 +90,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
 
 std::string CommandLine::Usage() {
   return "Usage: pegfall [flags]\n"
-         "  --headless              run without a window\n"
+         "Plays in a window; without a display, plays a headless autoplay session instead.\n"
+         "  --headless              run without a window (the video system is never touched)\n"
          "  --frames N              run N frames, then stop\n"
          "  --seconds S             run S seconds of game time, then stop\n"
-         "  --autoplay              let the simple autoplayer play\n"
+         "  --autoplay              let the simple autoplayer play (in the window too)\n"
+         "  --fps N                 the window's target frame rate (default 60; -1: as fast as vsync allows)\n"
          "  --seed N                seed of the random generator (default 1)\n"
          "  --data-dir DIR          folder of the stored progress\n"
          "  --screenshot FILE       write a PNG of the last frame\n"
          "  --remote-config-url URL where remote settings are fetched from\n"
          "  --state-file FILE       write the game's state as JSON at exit\n"
-         "  --help, --version\n";
+         "  --help, --version\n"
+         "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"
+         "Escape or closing the window quits.\n";
 }

@@ -15,6 +15,8 @@ struct CommandLine {
   std::optional<int> frames;
   std::optional<double> seconds;
   std::uint64_t seed = 1;
+  // The window's target frame rate (FrameRate::SetTarget): -1 or 1 to 1000.
+  std::optional<int> fps;
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   std::optional<std::string> remoteConfigUrl;

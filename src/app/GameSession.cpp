@@ -139,6 +139,15 @@ void GameSession::OnSceneLoaded(int buildIndex) {
   upgrades_ = engine::Ref<UpgradeController>(scene.FindComponent<UpgradeController>());
   boards_ = engine::Ref<BoardLevelController>(scene.FindComponent<BoardLevelController>());
   if (hub_ && boards_) record_.Attach(*hub_, *boards_);
+  if (upgrades_)
+    for (std::size_t path = 0; path < levelsAtLoad_.size(); ++path)
+      levelsAtLoad_[path] = upgrades_->ReturnUpgradeLevel(static_cast<DefaultNamespace::UpgradePaths>(path));
+}
+
+int GameSession::PurchasesThisRun(DefaultNamespace::UpgradePaths path) const {
+  const UpgradeController* upgrades = upgrades_.Get();
+  if (!upgrades) return 0;
+  return upgrades->ReturnUpgradeLevel(path) - levelsAtLoad_[static_cast<std::size_t>(path)];
 }
 
 void GameSession::Frame() { engine_->Frame(engine_->HeadlessFrameDelta()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/PlayRecord.h"
+#include "game/economy/UpgradePaths.h"
 #include "platform/core/Ref.h"
 #include "services/analytics/PublisherAnalytics.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -68,6 +70,10 @@ class GameSession {
   std::uint64_t DesignEventsWritten() const;
   const PlayRecord& record() const { return record_; }
 
+  // Upgrades bought on `path` since the main scene was loaded: levels only rise by purchase,
+  // one level each, so it is the level now less the level stored when the scene was built.
+  int PurchasesThisRun(DefaultNamespace::UpgradePaths path) const;
+
   // The main scene's pieces, found when it was loaded; null before that or once they are gone.
   NoTemplateActionManager* hub() const;
   BoardBallController* supply() const;
@@ -92,4 +98,5 @@ class GameSession {
   engine::Ref<BoardBallController> supply_;
   engine::Ref<UpgradeController> upgrades_;
   engine::Ref<BoardLevelController> boards_;
+  std::array<int, 3> levelsAtLoad_{};  // indexed by UpgradePaths
 };

@@ -11,9 +11,16 @@
 
 void PlayRecord::Attach(NoTemplateActionManager& hub, BoardLevelController& boards) {
   boards_ = &boards;
+  balance_ = hub.newMoney();
   hub.OnBallDropped.Add([this](int count) { OnBallDropped(count); });
   hub.OnBallRegained.Add([this](int) { ++regained_; });
-  hub.MoneyGained.Add([this](float) { ++moneyGains_; });
+  // The hub announces every new balance, and after a gain also says it was one: the gain is
+  // the change the announcement just before it made.
+  hub.MoneyChanged.Add([this](float balance) { OnMoneyChanged(balance); });
+  hub.MoneyGained.Add([this](float) {
+    ++moneyGains_;
+    if (lastChange_ > 0) earned_ += lastChange_;
+  });
   hub.BoardUpdated.Add([this] { OnBoardUpdated(); });
   hub.BonusStarted.Add([this](BonusTypes type) { ++bonusesStarted_[static_cast<std::size_t>(type)]; });
   hub.BonusBallTriggered.Add([this] { ++showers_; });
@@ -26,6 +33,12 @@ void PlayRecord::OnBallDropped(int) {
     return;
   }
   ++dropped_;
+}
+
+void PlayRecord::OnMoneyChanged(float balance) {
+  lastChange_ = balance - balance_;
+  balance_ = balance;
+  if (lastChange_ < 0) spent_ -= lastChange_;
 }
 
 void PlayRecord::OnBoardUpdated() {

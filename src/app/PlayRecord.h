@@ -45,6 +45,10 @@ class PlayRecord {
   // Balls of both kinds that fell through a catcher, on every board so far.
   std::uint64_t Catches() const;
   std::uint64_t MoneyGains() const { return moneyGains_; }
+  // What the wallet took in and paid out since the scene was built, from the balances the hub
+  // announced: a gain is the rise a money-gained notification follows, spending every fall.
+  double MoneyEarned() const { return earned_; }
+  double MoneySpent() const { return spent_; }
   std::uint64_t BoardsPutInPlace() const { return boardsPutInPlace_; }
   // Timed bonuses that started (a ball fell into an offered catcher), of one kind.
   std::uint64_t BonusesStarted(BonusTypes type) const { return bonusesStarted_[static_cast<std::size_t>(type)]; }
@@ -55,6 +59,7 @@ class PlayRecord {
 
  private:
   void OnBallDropped(int count);
+  void OnMoneyChanged(float balance);
   void OnBoardUpdated();
   // Moves the counts of the board being replaced into the totals and drops its counters.
   void Retire();
@@ -67,6 +72,10 @@ class PlayRecord {
   std::uint64_t dropped_ = 0;
   std::uint64_t regained_ = 0;
   std::uint64_t moneyGains_ = 0;
+  float balance_ = 0;      // the last balance announced
+  float lastChange_ = 0;   // what the last announcement changed it by
+  double earned_ = 0;
+  double spent_ = 0;
   std::uint64_t boardsPutInPlace_ = 0;
   std::array<std::uint64_t, 2> bonusesStarted_{};  // indexed by BonusTypes
   std::uint64_t showers_ = 0;

@@ -26,7 +26,8 @@ namespace {
 constexpr int kBoardCount = 5;
 constexpr int kBallLayer = 8;
 constexpr float kVerticalFovDegrees = 60;
-constexpr float kTopBarFraction = 150.f / 1920.f;  // the canvas's top bar, of the screen's height
+constexpr float kTopBarFraction = 150.f / 1920.f;     // the canvas's top bar, of the screen's height
+constexpr float kBottomBarFraction = 250.f / 1920.f;  // the upgrade buttons along the bottom, with a margin
 
 struct Box {
   float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
@@ -142,7 +143,8 @@ TEST_F(BoardContentTest, BoardsGrowAndEachIsPlayableAndFitsThePortraitView) {
     EXPECT_LT(facts.solids.bottom, facts.lowestPinY - 1.f);
     EXPECT_GT(facts.solids.top, facts.dropPoint.y);
 
-    // The camera moved to this board's distance and the whole board is in view, below the bar.
+    // The camera moved to this board's distance and the whole board is in view, between the top
+    // bar and the upgrade buttons.
     const engine::Vector3 camera = CameraPosition();
     const float distance = -camera.z;
     EXPECT_GT(distance, previousDistance);
@@ -151,7 +153,7 @@ TEST_F(BoardContentTest, BoardsGrowAndEachIsPlayableAndFitsThePortraitView) {
     EXPECT_LE(facts.everything.right - camera.x, halfWidth);
     EXPECT_GE(facts.everything.left - camera.x, -halfWidth);
     EXPECT_LE(facts.everything.top - camera.y, halfHeight * (1 - 2 * kTopBarFraction));
-    EXPECT_GE(facts.everything.bottom - camera.y, -halfHeight);
+    EXPECT_GE(facts.everything.bottom - camera.y, -halfHeight * (1 - 2 * kBottomBarFraction));
 
     previous = facts;
     previousDistance = distance;

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "platform/window/ScopedEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -26,6 +27,10 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--frames", "-3"}, "--frames needs a whole number of frames, 0 or more (got '-3')"},
       {{"--seconds", "nan"}, "--seconds needs a number of seconds, 0 or more (got 'nan')"},
       {{"--seed", "1x"}, "--seed needs a whole number, 0 or more (got '1x')"},
+      {{"--fps", "-1", "--state-file", "s.json", "--screenshot", "p.png"}, ""},
+      {{"--fps", "0"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '0')"},
+      {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
+      {{"--state-file"}, "--state-file needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
   };
   for (const Case& c : cases) {
@@ -40,6 +45,19 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(parsed.frames, 10);
   EXPECT_EQ(parsed.seed, 7u);
   EXPECT_EQ(parsed.dataDir, "/tmp/x");
+  EXPECT_EQ(parsed.fps, std::nullopt);
+  const CommandLine window = CommandLine::Parse({"--fps", "30", "--state-file", "s.json", "--screenshot", "p.png"}, error);
+  EXPECT_FALSE(window.headless);
+  EXPECT_EQ(window.fps, 30);
+  EXPECT_EQ(window.stateFile, "s.json");
+  EXPECT_EQ(window.screenshot, "p.png");
+}
+
+TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
+  const std::string usage = CommandLine::Usage();
+  for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
+                           "--screenshot", "--remote-config-url", "--state-file", "--help", "--version", "Escape"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
 // The last line of a run's output: the summary's JSON object.
@@ -75,26 +93,38 @@ TEST(App, AHeadlessRunPlaysTheMainSceneAndEndsWithItsSummary) {
   EXPECT_EQ(out.str().rfind("Played ", 0), 0u) << "readable lines come first:\n" << out.str();
 }
 
-TEST(App, AutoplayDropsBallsAndWithoutAWindowTheRunSaysSo) {
+// Without a display the run says so in one line, then plays headless what was asked for.
+TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
+  window_testing::ScopedEnvironment env;
+  env.TakeTheDisplayAway();
   testing_support::TempFolder folder;
   std::ostringstream out, err;
   ASSERT_EQ(RunApp({"--seconds", "8", "--autoplay", "--seed", "3", "--data-dir", (folder.Path() / "d").string()},
                    out, err),
             0)
       << err.str();
-  EXPECT_EQ(out.str().rfind("No window yet: running headless.\n", 0), 0u) << out.str();
+  const std::string first = out.str().substr(0, out.str().find('\n') + 1);
+  EXPECT_EQ(first.rfind("pegfall: no display (", 0), 0u) << out.str();
+  EXPECT_NE(first.find("): running headless instead.\n"), std::string::npos) << first;
+  EXPECT_EQ(out.str().find("no display", first.size()), std::string::npos) << "said once:\n" << out.str();
+  EXPECT_EQ(out.str().find("main scene ready"), std::string::npos);
   const auto summary = LastLineJson(out.str());
+  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 8.0, 0.1);
   EXPECT_GE(summary["dropped"].get<int>(), 2);
   EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
   EXPECT_GT(summary["money"].get<float>(), 0.f);
 }
 
-TEST(App, WithNoFlagsAndNoWindowItPlaysAMinuteOfAutoplay) {
+TEST(App, WithNoFlagsAndNoDisplayItPlaysAMinuteOfAutoplay) {
+  window_testing::ScopedEnvironment env;
+  env.TakeTheDisplayAway();
   testing_support::TempFolder folder;
   std::ostringstream out, err;
   ASSERT_EQ(RunApp({"--data-dir", (folder.Path() / "d").string()}, out, err), 0) << err.str();
-  EXPECT_EQ(out.str().rfind("No window yet: running a headless autoplay session of 60 game seconds.\n", 0), 0u)
-      << out.str();
+  const std::string first = out.str().substr(0, out.str().find('\n') + 1);
+  EXPECT_EQ(first.rfind("pegfall: no display (", 0), 0u) << out.str();
+  EXPECT_NE(first.find("): running a headless autoplay session of 60 game seconds instead.\n"), std::string::npos)
+      << first;
   const auto summary = LastLineJson(out.str());
   EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 0.05);
   EXPECT_GT(summary["dropped"].get<int>(), 0);

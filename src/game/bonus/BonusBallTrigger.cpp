@@ -1,27 +1,11 @@
 #include "game/bonus/BonusBallTrigger.h"
 
 #include "game/board/NoTemplateActionManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/Finger.h"
-#include "platform/input/TouchInput.h"
 #include "platform/registry/ComponentRegistry.h"
-#include "platform/ui/Graphic.h"  // before Button.h, which holds a Ref<Graphic> without including it
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiRaycaster.h"
-
-void BonusBallTrigger::OnBeforeFirstFrame() {
-  subscribedTo_ = &engine::Engine::Current()->touch();
-  subscribedTo_->FingerTap.Add(this, &BonusBallTrigger::PressIfTapped);
-}
-
-void BonusBallTrigger::OnDestroy() {
-  if (subscribedTo_) subscribedTo_->FingerTap.Remove(this, &BonusBallTrigger::PressIfTapped);
-  subscribedTo_ = nullptr;
-}
 
 void BonusBallTrigger::OnFrame() {
   const float delta = engine::Time::Delta();
@@ -38,11 +22,6 @@ void BonusBallTrigger::Fall(float distance) {
     return;
   }
   transform().Translate(engine::Vector3{0, -1, 0} * distance);
-}
-
-void BonusBallTrigger::PressIfTapped(const engine::Finger& finger) {
-  auto* button = engine::UiRaycaster::ButtonAt(scene(), finger.screenPosition);
-  if (button && &button->gameObject() == &gameObject()) button->Click();
 }
 
 void BonusBallTrigger::TriggerBOnus() {

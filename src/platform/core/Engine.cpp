@@ -33,7 +33,7 @@ void Engine::Frame(float unscaledDelta) {
   tweens_.Advance(Time::Delta(), Time::UnscaledDelta());
   RunHook(&Component::OnAfterFrame);
   scene_->FlushDestroyed();
-  // 11. render: added with the renderer.
+  if (renderer_) renderer_->Render(*scene_);
   routines_.ResumeEndOfFrame();
   scene_->FlushDestroyed();
 }

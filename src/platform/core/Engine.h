@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/actions/Action.h"
+#include "platform/core/Application.h"
+#include "platform/core/FrameRenderer.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/physics2d/Physics2DWorld.h"
@@ -16,8 +18,8 @@
 namespace engine {
 
 // The host engine: it owns the loaded scene, the routine scheduler, the input system, the
-// tween runner, the 2D physics world and the object pool (template instances kept for reuse),
-// and runs the frame.
+// tween runner, the 2D physics world, the object pool (template instances kept for reuse) and
+// the application state (focus, visibility, quit request), and runs the frame.
 //
 // One frame (Frame), top to bottom:
 //   1. clocks: unscaled delta (given by the driver), scaled delta = unscaled x time scale,
@@ -26,7 +28,8 @@ namespace engine {
 //      except its survivors, the new one built: objects and fields first, then creation and
 //      enable hooks), then the scene-loaded notification;
 //   3. input: the key, mouse and finger events fed since the last frame are taken in, fingers
-//      updated, finger notifications raised (only while a TouchController is enabled);
+//      updated, finger notifications raised (only while a TouchController is enabled), then
+//      UI buttons pressed and clicked by those fingers (always; ButtonPresser);
 //   4. before-first-frame hooks of every component enabled since the last frame;
 //   5. fixed steps while the accumulator allows (at most kMaxFixedStepsPerFrame): fixed-step
 //      hooks, the physics step, then the buffered trigger and collision notifications;
@@ -35,7 +38,7 @@ namespace engine {
 //   8. tweens advance by the scaled delta (those on unscaled time by the unscaled delta);
 //   9. after-frame hooks;
 //  10. deferred destruction is carried out;
-//  11. render (when a renderer is attached);
+//  11. render (when a renderer is attached, SetRenderer);
 //  12. routines waiting for the end of the frame resume; deferred destruction again.
 // Within a phase, components run in creation order.
 //
@@ -72,6 +75,10 @@ class Engine {
   TouchInput& touch() { return input_.touch(); }
   Keyboard& keyboard() { return input_.keyboard(); }
   Mouse& mouse() { return input_.mouse(); }
+  // Turns fingers into UI button clicks in the input phase (read-only: it feeds itself).
+  const ButtonPresser& buttonPresser() const { return input_.buttons(); }
+  // Focus, visibility and the quit request, fed by the window layer between frames.
+  Application& application() { return application_; }
 
   // Runs one frame that lasted `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -91,6 +98,11 @@ class Engine {
   // Raised after a scene has been loaded, with its build index.
   Action<int> SceneLoaded;
 
+  // The renderer called in phase 11 of every frame; nullptr (the default) draws nothing, which is
+  // how tests and headless runs without a screenshot skip the cost. Not owned.
+  void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  FrameRenderer* Renderer() const { return renderer_; }
+
   // Calls every active component's application-quit hook.
   void Quit();
 
@@ -105,10 +117,12 @@ class Engine {
   RoutineScheduler routines_;
   TweenRunner tweens_;
   InputSystem input_;
+  Application application_;
   Physics2DWorld physics2d_;  // before the scene, whose bodies and colliders live in it
   std::unique_ptr<Scene> scene_;
   ObjectPool pool_;  // after the scene it works on
   std::vector<SceneEntry> buildList_;
+  FrameRenderer* renderer_ = nullptr;
   int requestedScene_ = -1;
   double fixedAccumulator_ = 0;
   float headlessFrameDelta_ = 1.f / 60.f;

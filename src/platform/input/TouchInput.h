@@ -50,6 +50,9 @@ class TouchInput {
 
   // Fingers down now, in the order they went down.
   const std::vector<Finger>& Fingers() const { return fingers_; }
+  // Fingers that went down in this frame's input phase, as they were when they went down (a
+  // finger that also came off in this phase is here and in ReleasedThisFrame()).
+  const std::vector<Finger>& PressedThisFrame() const { return downs_; }
   // Fingers that came off in this frame's input phase (isDown false, tapped set).
   const std::vector<Finger>& ReleasedThisFrame() const { return ups_; }
   // The finger down with this screen number; nullptr when there is none.

@@ -9,6 +9,7 @@
 #include "platform/physics2d/PolygonCollider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "platform/registry/ComponentRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshKind.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -93,6 +94,12 @@ void RegisterDisplay(ComponentRegistry& registry) {
   registry.RegisterPlain<ParticleSystem::Range>("ParticleRange")
       .Field("min", &ParticleSystem::Range::min)
       .Field("max", &ParticleSystem::Range::max);
+
+  // clipPlanes is [near, far] in one field, so that the two are checked together.
+  registry.Register<Camera>("Camera")
+      .Property("fieldOfView", &Camera::SetFieldOfView)
+      .Property("clipPlanes", [](Camera& camera, Vector2 planes) { camera.SetClipPlanes(planes.x, planes.y); })
+      .Property("backgroundColor", &Camera::SetBackgroundColor);
 
   registry.Register<SpriteRenderer>("SpriteRenderer")
       .Property("color", &SpriteRenderer::SetColor)

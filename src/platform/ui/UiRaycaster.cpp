@@ -83,10 +83,28 @@ std::vector<Graphic*> UiRaycaster::GraphicsAt(Scene& scene, Vector2 screenPixels
   return found;
 }
 
+// The topmost graphic found without building GraphicsAt's list, since the button presser asks
+// on every press over the interface: within a canvas the last hit in drawing order is on top,
+// and a canvas replaces the best so far unless it sorts lower (canvases are met in creation
+// order, and on a tie the later one is on top).
 Button* UiRaycaster::ButtonAt(Scene& scene, Vector2 screenPixels) {
-  const std::vector<Graphic*> hits = GraphicsAt(scene, screenPixels);
-  if (hits.empty()) return nullptr;
-  return hits.front()->gameObject().GetComponentInParent<Button>();
+  Graphic* topmost = nullptr;
+  int topmostOrder = 0;
+  for (const Component* component : scene.ComponentsInOrder()) {
+    const Canvas* canvas = nullptr;
+    if (!component || !IsLiveRootCanvas(component, canvas)) continue;
+    if (topmost && canvas->SortingOrder() < topmostOrder) continue;
+    Graphic* last = nullptr;
+    auto remember = [&last, screenPixels](Graphic& graphic) {
+      if (IsHit(graphic, screenPixels)) last = &graphic;
+      return false;
+    };
+    WalkInDrawingOrder(canvas->gameObject(), remember);
+    if (!last) continue;
+    topmost = last;
+    topmostOrder = canvas->SortingOrder();
+  }
+  return topmost ? topmost->gameObject().GetComponentInParent<Button>() : nullptr;
 }
 
 }  // namespace engine

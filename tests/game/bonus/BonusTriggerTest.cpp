@@ -12,7 +12,9 @@
 #include "game/bonus/CountDowner.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
+#include "platform/input/TouchController.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -26,7 +28,8 @@ constexpr float kQuarter = 0.25f;
 
 // BonusBench plus the interface side: a canvas (1080 x 1920 reference on the 540 x 960 screen)
 // with the trigger spawner stretched over it and two places high up; the trigger is a UI
-// button whose click is bound to TriggerBOnus. Touch notifications are on.
+// button whose click is bound to TriggerBOnus. Touch notifications are on (the canvas carries
+// the TouchController).
 struct TriggerBench : BonusBench {
   TriggerBench() : BonusBench(1) {
     bench.w.WriteTemplate("BonusTrigger", R"({"objects": [{"id": "trigger", "name": "BonusTrigger",
@@ -127,6 +130,25 @@ TEST(BonusBallTrigger, ATapOnItRaisesBonusBallTriggeredOnceGoesAtOnceAndTheSpawn
   t.Step(10);
   EXPECT_GT(routes_test::CountActiveTagged(t.bench.w.world.scene(), "Ball"), ballsBefore)
       << "the ball spawner's shower follows";
+}
+
+// The engine's button presser is what clicks the trigger: one tap is one click of its button,
+// and it needs no finger notifications (a screen whose TouchController is off still takes it).
+TEST(BonusBallTrigger, OneTapClicksItsButtonOnceWithOrWithoutFingerNotifications) {
+  for (const bool notificationsOn : {true, false}) {
+    TriggerBench t;
+    t.spawnerObject->ParentObject()->GetComponent<engine::TouchController>()->SetEnabled(notificationsOn);
+    t.Step(2);
+    engine::Ref<BonusBallTrigger> trigger = &t.SpawnOne();
+    t.Step(1);
+    int clicks = 0;
+    trigger->GetComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    t.engine().touch().Tap(TriggerBench::OnScreen(*trigger));
+    t.Step(3);
+    EXPECT_EQ(clicks, 1) << (notificationsOn ? "notifications on" : "notifications off");
+    EXPECT_FALSE(trigger);
+    EXPECT_EQ(t.Heard("BonusBallTriggered").size(), 1u);
+  }
 }
 
 TEST(BonusTiming, TimeScaleZeroFreezesOffersTheRunningBonusItsFillTheSpawnerAndAFallingTrigger) {

@@ -1,0 +1,102 @@
+// The full frame of the shipped main scene on its largest board: logic, physics and drawing, the
+// picture drawn offscreen at 540 x 960 by the same renderer the window uses (SDL's software
+// renderer, so no graphics card helps).
+//
+//  - BM_FullFrame/N: N = 1,000 and 2,000 balls in flight (see ShippedBoard.h for how they are kept
+//    in flight). Counters: median, 90th centile and mean full-frame cost in ms; the mean split into
+//    physics_ms (the fixed step with its notifications, measured from inside the frame by the
+//    probe), draw_ms (the render phase) and logic_ms (the rest: input, hooks, routines, tweens,
+//    destruction); the batched geometry calls and vertices of the last picture; balls in flight.
+//
+// Target: at most 16 ms per full frame at 1,000 balls.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+
+#include "ShippedBoard.h"
+
+using bench_support::Centile;
+using bench_support::Clock;
+using bench_support::ShippedBoard;
+
+namespace {
+
+constexpr double kWarmUpSeconds = 60;
+constexpr int kTimedFrames = 600;  // 10 s of play
+
+// The scene renderer with a stopwatch around it: the render phase's share of the frame.
+class TimedRenderer : public engine::FrameRenderer {
+ public:
+  explicit TimedRenderer(SDL_Renderer* target) : renderer_(target) {}
+  void Render(engine::Scene& scene) override {
+    const auto start = Clock::now();
+    renderer_.Render(scene);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  const engine::RenderStats& Stats() const { return renderer_.LastStats(); }
+  double seconds = 0;
+
+ private:
+  engine::SceneRenderer renderer_;
+};
+
+void BM_FullFrame(benchmark::State& state) {
+  const int balls = static_cast<int>(state.range(0));
+  ShippedBoard game(balls);
+  engine::OffscreenTarget target(engine::Screen::Width(), engine::Screen::Height());
+  if (!target.IsValid()) {
+    state.SkipWithError("no offscreen target");
+    return;
+  }
+  TimedRenderer renderer(target.renderer());
+  game.engine().SetRenderer(&renderer);
+  game.Play(kWarmUpSeconds);
+
+  std::vector<double> frameMs;
+  frameMs.reserve(kTimedFrames);
+  double totalSeconds = 0, inFlightSum = 0;
+  renderer.seconds = 0;
+  game.probe().seconds = 0;
+  game.probe().timing = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    game.Frame();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frameMs.push_back(seconds * 1e3);
+    totalSeconds += seconds;
+    inFlightSum += game.InFlight();
+  }
+  game.probe().timing = false;
+  game.engine().SetRenderer(nullptr);
+
+  const double frames = static_cast<double>(frameMs.size());
+  const double meanMs = totalSeconds * 1e3 / frames;
+  const double physicsMs = game.probe().seconds * 1e3 / frames;
+  const double drawMs = renderer.seconds * 1e3 / frames;
+  state.counters["median_ms"] = Centile(frameMs, 0.5);
+  state.counters["p90_ms"] = Centile(frameMs, 0.9);
+  state.counters["mean_ms"] = meanMs;
+  state.counters["physics_ms"] = physicsMs;
+  state.counters["draw_ms"] = drawMs;
+  state.counters["logic_ms"] = meanMs - physicsMs - drawMs;
+  state.counters["geometry_calls"] = renderer.Stats().geometryCalls;
+  state.counters["vertices"] = renderer.Stats().vertices;
+  state.counters["in_flight"] = inFlightSum / frames;
+}
+BENCHMARK(BM_FullFrame)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kTimedFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

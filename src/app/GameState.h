@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/registry/Json.h"
+
+class GameSession;
+
+// The game as it stands at the end of a run, for scripts and end-to-end tests (--state-file):
+// the wallet, the balls, the upgrade levels and what this run did. One JSON object:
+//   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
+//    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
+//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds"}
+// Purchases count the levels bought since the main scene was loaded, whoever clicked.
+struct GameState {
+  std::string scene;  // the loaded scene's name
+  float money = 0;    // the hub's wallet
+  double moneyEarned = 0;
+  double moneySpent = 0;
+  int ballsInHand = 0;
+  int ballSupply = 0;           // the supply's size (total balls)
+  std::array<int, 3> levels{};  // indexed by UpgradePaths
+  std::uint64_t ballsDropped = 0;
+  std::array<int, 3> purchases{};  // indexed by UpgradePaths
+  std::uint64_t frames = 0;
+  double gameSeconds = 0;
+
+  static GameState Of(GameSession& session);
+
+  engine::Json ToJson() const;
+  // Writes the JSON to `file` atomically: into a temporary file beside it, then renamed over
+  // it, so a reader never sees half a file and an old file survives a failed write. False with
+  // a one-line reason in `error`.
+  bool WriteTo(const std::filesystem::path& file, std::string& error) const;
+};

@@ -1,0 +1,106 @@
+#include "platform/render/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Libraries alive in this process: SDL_ttf starts with the first and stops with the last.
+int liveLibraries = 0;
+
+struct FontCloser {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !bytes.empty();
+}
+
+}  // namespace
+
+struct FontLibrary::SizedFont {
+  std::unique_ptr<TTF_Font, FontCloser> font;
+  std::uint64_t lastUsed = 0;
+};
+
+struct FontLibrary::FontFile {
+  std::filesystem::path path;
+  std::vector<unsigned char> bytes;  // the fonts read from here
+  bool unreadable = false;
+  std::map<int, SizedFont> sizes;
+};
+
+FontLibrary::FontLibrary() {
+  if (liveLibraries == 0 && TTF_Init() != 0) {
+    Log::Error(std::string("SceneRenderer: the font library could not start: ") + TTF_GetError() +
+               "; no text is drawn");
+    return;
+  }
+  ++liveLibraries;
+  ready_ = true;
+}
+
+FontLibrary::~FontLibrary() {
+  files_.clear();  // closes the fonts while SDL_ttf still runs
+  if (ready_ && --liveLibraries == 0) TTF_Quit();
+}
+
+TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize, std::uint64_t frame) {
+  if (!ready_ || pixelSize < 1) return nullptr;
+  FontFile& file = FileNamed(name.empty() ? kDefaultFont : name);
+  if (file.unreadable) return nullptr;
+  auto found = file.sizes.find(pixelSize);
+  if (found == file.sizes.end()) {
+    TTF_Font* opened = Open(file, pixelSize);
+    if (!opened) return nullptr;
+    found = file.sizes.emplace(pixelSize, SizedFont{std::unique_ptr<TTF_Font, FontCloser>(opened), 0}).first;
+  }
+  found->second.lastUsed = frame;
+  return found->second.font.get();
+}
+
+FontLibrary::FontFile& FontLibrary::FileNamed(std::string_view name) {
+  if (const auto found = files_.find(name); found != files_.end()) return *found->second;
+  auto file = std::make_unique<FontFile>();
+  file->path = kFontFolder / (std::string(name) + ".ttf");
+  if (!ReadWholeFile(file->path, file->bytes)) {
+    file->unreadable = true;
+    Log::Error("SceneRenderer: cannot read the font file " + file->path.string() + " (font '" +
+               std::string(name) + "'); texts in it are not drawn");
+  }
+  return *files_.emplace(std::string(name), std::move(file)).first->second;
+}
+
+TTF_Font* FontLibrary::Open(FontFile& file, int pixelSize) {
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  TTF_Font* font = source ? TTF_OpenFontRW(source, /*freesrc=*/1, pixelSize) : nullptr;
+  if (!font) {
+    file.unreadable = true;
+    Log::Error("SceneRenderer: cannot open the font file " + file.path.string() + ": " + TTF_GetError() +
+               "; texts in it are not drawn");
+  }
+  return font;
+}
+
+void FontLibrary::CloseUnused(std::uint64_t frame, std::uint64_t maxAge) {
+  for (auto& [name, file] : files_)
+    std::erase_if(file->sizes, [&](const auto& entry) { return entry.second.lastUsed + maxAge < frame; });
+}
+
+std::size_t FontLibrary::OpenSizes() const {
+  std::size_t count = 0;
+  for (const auto& [name, file] : files_) count += file->sizes.size();
+  return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "platform/render/ImageLibrary.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <system_error>
+#include <utility>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+ImageLibrary::ImageLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ImageLibrary::~ImageLibrary() { Forget(); }
+
+void ImageLibrary::SetFolder(std::filesystem::path folder) {
+  Forget();
+  folder_ = std::move(folder);
+}
+
+void ImageLibrary::Forget() {
+  for (auto& [name, image] : images_)
+    if (image.texture) SDL_DestroyTexture(image.texture);
+  images_.clear();
+}
+
+const ImageLibrary::Image* ImageLibrary::Find(std::string_view name) {
+  auto found = images_.find(name);
+  if (found == images_.end()) found = images_.emplace(std::string(name), Load(std::string(name))).first;
+  return found->second.texture ? &found->second : nullptr;
+}
+
+ImageLibrary::Image ImageLibrary::Load(const std::string& name) const {
+  auto missing = [&name](const std::string& why) {
+    Log::Warning("SceneRenderer: there is no image '" + name + "' (" + why +
+                 "); it is drawn as a tinted rounded rectangle");
+    return Image{};
+  };
+  if (folder_.empty()) return missing("no images folder is set");
+  const std::filesystem::path file = folder_ / (name + ".png");
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(file, ignored)) return missing("no file " + file.string());
+  SDL_Surface* picture = IMG_Load(file.string().c_str());
+  if (!picture) return missing("cannot read " + file.string() + ": " + IMG_GetError());
+  Image image{SDL_CreateTextureFromSurface(renderer_, picture), picture->w, picture->h};
+  SDL_FreeSurface(picture);
+  if (!image.texture) return missing("cannot make a texture of " + file.string() + ": " + SDL_GetError());
+  SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "platform/render/TextPainter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ShapePainter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kLargestPixelSize = 512;  // larger texts are drawn at this size, scaled up
+constexpr int kReferenceSize = 100;     // glyph metrics are measured at this size, then scaled
+
+// 0, 0.5 or 1: how far along the block a point of this column sits.
+float ColumnFraction(TextAnchor anchor) { return static_cast<float>(static_cast<int>(anchor) % 3) / 2; }
+float RowFraction(TextAnchor anchor) { return static_cast<float>(static_cast<int>(anchor) / 3) / 2; }
+float AlignmentFraction(TextAlignment alignment) { return static_cast<float>(static_cast<int>(alignment)) / 2; }
+
+float Degrees(float radians) { return radians * 180 / std::numbers::pi_v<float>; }
+
+}  // namespace
+
+TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, TextTextureCache& cache, GeometryBatch& batch)
+    : renderer_(renderer), fonts_(&fonts), cache_(&cache), batch_(&batch) {}
+
+void TextPainter::BeginFrame(std::uint64_t frame, RenderStats& stats) {
+  frame_ = frame;
+  stats_ = &stats;
+}
+
+float TextPainter::LineSkip(std::string_view fontName, int pixelSize) {
+  TTF_Font* font = fonts_->Get(fontName, std::clamp(pixelSize, 1, kLargestPixelSize), frame_);
+  return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0;
+}
+
+bool TextPainter::Draw(std::span<const TextRunView> runs, const TextBlockStyle& style, SDL_FPoint pivot,
+                       float angle) {
+  if (style.pixelSize < 1) return false;
+  TextBlockStyle fitted = style;
+  if (style.pixelSize > kLargestPixelSize) {
+    const float grow = static_cast<float>(style.pixelSize) / kLargestPixelSize;
+    fitted.pixelSize = kLargestPixelSize;
+    fitted.scaleX *= grow;
+    fitted.scaleY *= grow;
+  }
+  TTF_Font* font = fonts_->Get(fitted.fontName, fitted.pixelSize, frame_);
+  if (!font) return false;
+  Layout(runs, fitted, font);
+  if (segments_.empty()) return false;
+
+  const float blockWidth = *std::max_element(lineWidths_.begin(), lineWidths_.end());
+  const float blockHeight = static_cast<float>(lineWidths_.size()) * fitted.lineStep;
+  const float blockLeft = -blockWidth * ColumnFraction(fitted.anchor);
+  const float blockTop = -blockHeight * RowFraction(fitted.anchor);
+  for (const Segment& segment : segments_) {
+    if (!segment.visible) continue;
+    const float lineWidth = lineWidths_[static_cast<std::size_t>(segment.line)];
+    const float width = static_cast<float>(segment.entry->width) * fitted.scaleX;
+    const float height = static_cast<float>(segment.entry->height) * fitted.scaleY;
+    const float x = blockLeft + (blockWidth - lineWidth) * AlignmentFraction(fitted.alignment) + segment.x;
+    // The line's picture is centred on its slot (the font's height may differ from the step).
+    const float y = blockTop + static_cast<float>(segment.line) * fitted.lineStep + (fitted.lineStep - height) / 2;
+    Copy(*segment.entry, {pivot.x + x, pivot.y + y, width, height}, pivot, angle, segment.color, SDL_FLIP_NONE);
+  }
+  return true;
+}
+
+void TextPainter::Layout(std::span<const TextRunView> runs, const TextBlockStyle& style, TTF_Font* font) {
+  segments_.clear();
+  lineWidths_.assign(1, 0.0f);
+  for (const TextRunView& run : runs) {
+    std::string_view rest = run.text;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+      AddPiece(rest.substr(0, end), run.color, style, font);
+      lineWidths_.push_back(0);
+      rest.remove_prefix(end + 1);
+    }
+    AddPiece(rest, run.color, style, font);
+  }
+}
+
+void TextPainter::AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font) {
+  const TextTextureCache::Entry* entry = cache_->Get(font, style.fontName, style.pixelSize, piece, frame_);
+  if (!entry) return;
+  const int line = static_cast<int>(lineWidths_.size()) - 1;
+  const bool visible = piece.find_first_not_of(" \t") != std::string_view::npos;
+  segments_.push_back({entry, color, line, lineWidths_.back(), visible});
+  lineWidths_.back() += static_cast<float>(entry->width) * style.scaleX;
+}
+
+bool TextPainter::DrawGlyph(std::string_view utf8, std::uint32_t codepoint, const Placement& box, SDL_Color color,
+                            bool flipX) {
+  TTF_Font* reference = fonts_->Get(FontLibrary::kDefaultFont, kReferenceSize, frame_);
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  if (!reference || TTF_GlyphMetrics32(reference, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0 ||
+      maxX <= minX || maxY <= minY)
+    return false;
+  const float perPixelW = static_cast<float>(maxX - minX) / kReferenceSize;
+  const float perPixelH = static_cast<float>(maxY - minY) / kReferenceSize;
+  const float fit = std::min(2 * box.halfWidth / perPixelW, 2 * box.halfHeight / perPixelH);
+  const int size = std::clamp(static_cast<int>(std::floor(fit)), 1, kLargestPixelSize);
+  TTF_Font* font = fonts_->Get(FontLibrary::kDefaultFont, size, frame_);
+  if (!font || TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+  const TextTextureCache::Entry* entry = cache_->Get(font, FontLibrary::kDefaultFont, size, utf8, frame_);
+  if (!entry) return false;
+  // The ink's centre in the picture: x from the pen start, y down from the top (the baseline
+  // is the font's ascent below it). A mirrored picture has it mirrored too.
+  float inkX = static_cast<float>(minX + maxX) / 2;
+  const float inkY = static_cast<float>(TTF_FontAscent(font)) - static_cast<float>(minY + maxY) / 2;
+  if (flipX) inkX = static_cast<float>(entry->width) - inkX;
+  const SDL_FRect where{box.centre.x - inkX, box.centre.y - inkY, static_cast<float>(entry->width),
+                        static_cast<float>(entry->height)};
+  Copy(*entry, where, box.centre, box.angle, color, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
+}
+
+void TextPainter::Copy(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
+                       SDL_Color color, SDL_RendererFlip flip) {
+  batch_->Flush();
+  SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(entry.texture, color.a);
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &where);
+  } else {
+    const SDL_FPoint centre{pivot.x - where.x, pivot.y - where.y};
+    SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &where, Degrees(angle), &centre, flip);
+  }
+  if (stats_) ++stats_->copyCalls;
+}
+
+}  // namespace engine

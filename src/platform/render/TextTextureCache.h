@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Pictures of text lines, drawn once in white by SDL_ttf and kept as textures, keyed by font,
+// pixel size and text; drawing tints them (texture colour and alpha). Counters change their
+// text often, so entries unused for a while are dropped. Looking up an existing entry
+// allocates nothing. Owns the textures; the renderer must outlive this cache.
+class TextTextureCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;  // null when SDL_ttf could not draw the text
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  explicit TextTextureCache(SDL_Renderer* renderer);
+  ~TextTextureCache();
+  TextTextureCache(const TextTextureCache&) = delete;
+  TextTextureCache& operator=(const TextTextureCache&) = delete;
+
+  // The picture of `text` in `font` (opened at `pixelSize` from the file `fontName`); nullptr
+  // for an empty text or one that could not be drawn (reported once).
+  const Entry* Get(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text,
+                   std::uint64_t frame);
+  // Drops the entries not used in the last `maxAge` frames.
+  void DropUnused(std::uint64_t frame, std::uint64_t maxAge);
+  std::size_t Count() const { return entries_.size(); }
+
+ private:
+  struct Key {
+    std::string font;
+    int pixelSize = 0;
+    std::string text;
+  };
+  struct KeyView {
+    std::string_view font;
+    int pixelSize = 0;
+    std::string_view text;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& k) const;
+    std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.font, k.pixelSize, k.text}); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {k.font, k.pixelSize, k.text}; }
+    static KeyView View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = View(a), y = View(b);
+      return x.pixelSize == y.pixelSize && x.font == y.font && x.text == y.text;
+    }
+  };
+  Entry Draw(TTF_Font* font, std::string_view text) const;
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Entry, Hash, Equal> entries_;
+};
+
+}  // namespace engine

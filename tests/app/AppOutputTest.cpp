@@ -1,0 +1,202 @@
+// What a run leaves behind (--state-file, --screenshot) headless and in a window, and the
+// window mode itself, on SDL's dummy display (real SDL windows and renderers nobody sees).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/window/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct RunResult {
+  int code = 0;
+  std::string out, err;
+};
+
+RunResult RunApp(const std::vector<std::string>& args) {
+  std::string error;
+  const CommandLine options = CommandLine::Parse(args, error);
+  EXPECT_TRUE(error.empty()) << error;
+  std::ostringstream out, err;
+  RunResult run;
+  run.code = App(options, out, err).Run();
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+Json LastLineJson(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return Json::parse(text.substr(text.rfind('\n') + 1));
+}
+
+Json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << file;
+  return Json::parse(in);
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The PNG read back in a known pixel format.
+Picture LoadPicture(const std::filesystem::path& file) {
+  Picture loaded(IMG_Load(file.string().c_str()));
+  if (!loaded) {
+    ADD_FAILURE() << file << ": " << IMG_GetError();
+    return nullptr;
+  }
+  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+std::size_t DistinctColours(const SDL_Surface& picture) {
+  std::set<Uint32> colours;
+  for (int y = 0; y < picture.h; y += 4) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) + y * picture.pitch);
+    for (int x = 0; x < picture.w; x += 4) colours.insert(row[x]);
+  }
+  return colours.size();
+}
+
+class AppOutputTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Data() const { return temp_ / "data"; }
+  // A data folder whose wallet already holds `money` (the store a first run would make).
+  void SeedWallet(float money) {
+    std::filesystem::create_directories(Data());
+    engine::PreferenceStore::Open(Data() / "prefs.sqlite3")->SetFloat("money_new", money);
+  }
+
+  testing_support::TempFolder temp_{"pegfall-app"};
+};
+
+TEST_F(AppOutputTest, TheStateFileAfterAHeadlessAutoplayMatchesTheSummaryAndTheWalletAddsUp) {
+  constexpr float kSeeded = 20;
+  SeedWallet(kSeeded);
+  const auto stateFile = temp_ / "state.json";
+  std::ofstream(stateFile) << "an older run's state";
+  const RunResult run = RunApp({"--headless", "--autoplay", "--seconds", "6", "--seed", "3", "--data-dir", Data().string(),
+                          "--state-file", stateFile.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const Json summary = LastLineJson(run.out);
+  const Json state = ReadJson(stateFile);
+
+  EXPECT_EQ(state["scene"], "Main");
+  EXPECT_EQ(state["money"], summary["money"]);
+  EXPECT_EQ(state["ballsInHand"], summary["inHand"]);
+  EXPECT_EQ(state["ballSupply"], summary["supply"]);
+  EXPECT_EQ(state["levels"], summary["levels"]);
+  EXPECT_EQ(state["ballsDropped"], summary["dropped"]);
+  EXPECT_EQ(state["frames"], summary["frames"]);
+  EXPECT_EQ(state["gameSeconds"], summary["gameSeconds"]);
+  // Purchases are counted from the levels, the autoplayer's from its own clicks: they agree.
+  EXPECT_EQ(state["purchases"], summary["purchases"]);
+  EXPECT_GE(state["purchases"]["total"].get<int>(), 1) << "the seeded wallet pays for the cheapest upgrade";
+  EXPECT_EQ(state["purchases"]["Ball"].get<int>() + 1, state["levels"]["Ball"].get<int>()) << "from a first run";
+  EXPECT_GT(state["moneySpent"].get<double>(), 0);
+  EXPECT_NEAR(state["money"].get<double>(), kSeeded + state["moneyEarned"].get<double>() - state["moneySpent"].get<double>(),
+              1e-3);
+
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_.Path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"data", "state.json"})) << "no temporary file is left beside it";
+}
+
+TEST_F(AppOutputTest, AHeadlessScreenshotIsAPictureOfTheScreensSize) {
+  const auto png = temp_ / "last.png";
+  const RunResult run = RunApp({"--headless", "--frames", "30", "--data-dir", Data().string(), "--screenshot", png.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const Picture picture = LoadPicture(png);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->w, 540);
+  EXPECT_EQ(picture->h, 960);
+  EXPECT_GT(DistinctColours(*picture), 3u) << "the last frame was drawn, not left blank";
+}
+
+TEST_F(AppOutputTest, AnOutputFileThatCannotBeWrittenIsNamedInOneLineBeforeAnythingRuns) {
+  std::filesystem::create_directories(temp_ / "a-folder");
+  struct Case {
+    std::vector<std::string> flags;
+    std::string named;
+  };
+  const std::string missing = (temp_ / "missing" / "out.json").string();
+  const Case cases[] = {
+      {{"--state-file", missing}, (temp_ / "missing").string()},
+      {{"--screenshot", (temp_ / "missing" / "p.png").string()}, (temp_ / "missing").string()},
+      {{"--state-file", (temp_ / "a-folder").string()}, "--state-file needs a file name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "5", "--data-dir", Data().string()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const RunResult run = RunApp(args);
+    EXPECT_EQ(run.code, 1) << c.flags[0];
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing ran:\n" << run.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Data())) << "not even the data folder was made";
+}
+
+TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheStateAndThePicture) {
+  window_testing::ScopedEnvironment env;
+  env.UseTheDummyDisplay();
+  const auto stateFile = temp_ / "state.json";
+  const auto png = temp_ / "window.png";
+  const RunResult run = RunApp({"--frames", "20", "--fps", "-1", "--autoplay", "--data-dir", Data().string(), "--state-file",
+                          stateFile.string(), "--screenshot", png.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("no display"), std::string::npos) << run.out;
+  const std::string ready = "pegfall: main scene ready\n";
+  ASSERT_EQ(run.out.rfind(ready, 0), 0u) << "the first line:\n" << run.out;
+  EXPECT_EQ(run.out.find(ready, ready.size()), std::string::npos) << "said once";
+
+  const Json state = ReadJson(stateFile);
+  const Json summary = LastLineJson(run.out);
+  EXPECT_EQ(state["scene"], "Main");
+  EXPECT_EQ(state["frames"], summary["frames"]);
+  EXPECT_GE(state["ballsDropped"].get<int>(), 1) << "the autoplayer plays in the window too";
+  const Picture picture = LoadPicture(png);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->w, 540);
+  EXPECT_EQ(picture->h, 960);
+  EXPECT_GT(DistinctColours(*picture), 3u);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the video subsystem with it";
+}
+
+TEST_F(AppOutputTest, InAWindowAQuitRequestEndsTheRunAfterTheFrameUnderWay) {
+  window_testing::ScopedEnvironment env;
+  env.UseTheDummyDisplay();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  const RunResult run = RunApp({"--seconds", "600", "--data-dir", Data().string()});
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const Json summary = LastLineJson(run.out);
+  EXPECT_LT(summary["gameSeconds"].get<double>(), 1.0) << "closed before the first second, not after ten minutes";
+  EXPECT_NE(run.out.find("pegfall: main scene ready"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Pictures of the shipped main scene drawn offscreen by the window's renderer, checked against
+// where the scene puts things: every pin, catcher, HUD element and ball is looked up in the scene,
+// projected through the main camera (or laid out by the canvas), and the picture is sampled there.
+// Nothing is compared with a stored image.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/MainSceneFixture.h"
+#include "game/board/BallCatcher.h"
+#include "game/board/PinObject.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/hud/BallCountText.h"
+#include "game/hud/NewMoneyText.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics2d/Rigidbody2D.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kTolerance = 0.12f;  // per channel, for anti-aliasing and blending
+
+bool Near(Color a, Color b, float tolerance = kTolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class ScreenshotSceneTest : public scene_testing::MainScene {
+ protected:
+  // Draws the frame after this one into the offscreen picture.
+  void DrawNextFrame() {
+    engine::SceneRenderer renderer(target_.renderer());
+    session().engine().SetRenderer(&renderer);
+    session().Frame();
+    session().engine().SetRenderer(nullptr);
+  }
+
+  // The picture at a screen point (pixels, origin bottom-left).
+  Color PixelAtScreen(Vector2 screen) const {
+    const int x = std::clamp(static_cast<int>(std::lround(screen.x)), 0, target_.Width() - 1);
+    const int y = std::clamp(static_cast<int>(std::lround(screen.y)), 0, target_.Height() - 1);
+    return target_.PixelAt(x, target_.Height() - 1 - y);
+  }
+  Color PixelAtWorld(Vector3 world) const {
+    const Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
+    return PixelAtScreen({screen.x, screen.y});
+  }
+  bool OnScreen(Vector3 world) const {
+    const Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < target_.Width() && s.y < target_.Height();
+  }
+  // How many pixels near `colour` there are in a box of `half` pixels round a screen point.
+  int PixelsNear(Vector2 centre, int half, Color colour) const {
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx) n += Near(PixelAtScreen(centre + Vector2{float(dx), float(dy)}), colour);
+    return n;
+  }
+
+  // Pins whose centre pixel shows the pin's colour, and pins on screen.
+  std::pair<int, int> PinsDrawn() const {
+    int drawn = 0, total = 0;
+    for (PinObject* pin : session().engine().scene().FindComponents<PinObject>()) {
+      auto* bumper = pin->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
+      if (!bumper || !OnScreen(bumper->transform().Position())) continue;
+      ++total;
+      drawn += Near(PixelAtWorld(bumper->transform().Position()), bumper->GetColor(), 0.2f);
+    }
+    return {drawn, total};
+  }
+
+  GameSession& session() const { return const_cast<ScreenshotSceneTest*>(this)->MainScene::session(); }
+
+  engine::OffscreenTarget target_{engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight};
+};
+
+TEST_F(ScreenshotSceneTest, AtStartThePinsCatchersAndHudAreDrawnWhereTheSceneHasThem) {
+  ASSERT_TRUE(target_.IsValid());
+  StartSession();
+  engine::Prefs::SetFloat("money_new", 10);  // the Ball button (6) affordable, Income (12) and Board (300) not
+  RunSeconds(1.5);                            // the board in place, the buttons showing their state
+  DrawNextFrame();
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+
+  const auto [pinsDrawn, pins] = PinsDrawn();
+  EXPECT_GT(pins, 30);
+  EXPECT_EQ(pinsDrawn, pins) << "pins drawn in their colour at their place";
+
+  // Each catcher's body in its gradient tint, beside its "$" value (which must be legible: white
+  // pixels in the middle of the body).
+  int catchers = 0;
+  for (BallCatcher* catcher : session().engine().scene().FindComponents<BallCatcher>()) {
+    auto* body = catcher->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+    engine::TextMesh* value = nullptr;
+    for (engine::TextMesh* text : catcher->gameObject().GetComponentsInChildren<engine::TextMesh>())
+      if (text->gameObject().ActiveInHierarchy()) value = text;  // the value, or the bonus marker shown instead
+    ASSERT_TRUE(body && value);
+    ++catchers;
+    const Vector3 centre = body->transform().Position();
+    const Vector3 edge = centre + Vector3{body->Size().x * 0.42f, 0, 0};
+    EXPECT_TRUE(Near(PixelAtWorld(edge), body->RenderedMaterial().MainColor()))
+        << catcher->gameObject().Name() << " shows " << Describe(PixelAtWorld(edge)) << " for "
+        << Describe(body->RenderedMaterial().MainColor());
+    EXPECT_TRUE(value->GetText().front() == '$' || value->gameObject().Name().find("Marker") != std::string::npos)
+        << value->GetText();
+    const Vector3 text = camera->WorldToScreenPoint(value->transform().Position());
+    EXPECT_GE(PixelsNear({text.x, text.y}, 6, value->GetColor()), 6) << catcher->gameObject().Name() << "'s value";
+  }
+  EXPECT_GE(catchers, 5);
+
+  // The bar behind the counters across the top, and the background between it and the board.
+  auto* bar = session().engine().scene().FindObject("HUD Bar")->GetComponent<engine::SpriteRenderer>();
+  EXPECT_TRUE(Near(PixelAtScreen({5, float(engine::Screen::Height() - 5)}), bar->GetColor()));
+  EXPECT_TRUE(Near(PixelAtScreen({3, engine::Screen::Height() * 0.5f}), camera->BackgroundColor()));
+
+  // The upgrade buttons at the bottom: the affordable one in its own colour, the others greyed.
+  for (UpgradeButton* upgrade : session().engine().scene().FindComponents<UpgradeButton>()) {
+    auto* image = upgrade->GetComponent<engine::Image>();
+    auto* button = upgrade->GetComponent<engine::Button>();
+    const engine::Rect rect = image->rectTransform()->ScreenRect();
+    const Vector2 inside{rect.x + rect.width * 0.08f, rect.y + rect.height * 0.5f};
+    const Color shown = PixelAtScreen(inside);
+    const bool affordable = button->Interactable();
+    EXPECT_EQ(affordable, upgrade->gameObject().Name() == "Ball Upgrade") << upgrade->gameObject().Name();
+    EXPECT_EQ(Near(shown, image->GetColor()), affordable)
+        << upgrade->gameObject().Name() << " shows " << Describe(shown) << ", its colour is " << Describe(image->GetColor());
+  }
+
+  // The two counters at the top, in their text colour.
+  for (engine::TextMesh* counter : {session().engine().scene().FindComponent<BallCountText>()->GetComponent<engine::TextMesh>(),
+                                    session().engine().scene().FindComponent<NewMoneyText>()->GetComponent<engine::TextMesh>()}) {
+    const Vector3 at = camera->WorldToScreenPoint(counter->transform().Position());
+    EXPECT_GT(at.y, engine::Screen::Height() * 0.85f) << counter->gameObject().Name() << " sits at the top";
+    EXPECT_GE(PixelsNear({at.x, at.y}, 14, counter->GetColor()), 10) << counter->gameObject().Name() << " is drawn";
+  }
+}
+
+TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThePictureSaves) {
+  ASSERT_TRUE(target_.IsValid());
+  StartSession();
+  Autoplay autoplay(session());
+  const int frames = 60 * 60;
+  for (int i = 0; i < frames; ++i) {
+    autoplay.BeforeFrame();
+    session().Frame();
+  }
+  DrawNextFrame();
+
+  const auto [pinsDrawn, pins] = PinsDrawn();
+  EXPECT_GT(pinsDrawn, pins * 8 / 10) << "balls may cover a few pins, and hit pins flash";
+
+  int balls = 0, ballsDrawn = 0;
+  for (engine::Rigidbody2D* body : session().engine().scene().FindComponents<engine::Rigidbody2D>()) {
+    if (!body->InSimulation() || body->BodyType() != engine::BodyType2D::Dynamic) continue;
+    auto* look = body->GetComponent<engine::MeshRenderer>();
+    if (!look || !OnScreen(body->transform().Position())) continue;
+    ++balls;
+    ballsDrawn += Near(PixelAtWorld(body->transform().Position()), look->RenderedMaterial().MainColor(), 0.3f);
+  }
+  EXPECT_GT(balls, 0) << "balls are falling after a minute of play";
+  EXPECT_GE(ballsDrawn, balls * 7 / 10) << ballsDrawn << " of " << balls << " falling balls drawn in their colour";
+
+  const std::filesystem::path file = temp_.Path() / "after-a-minute.png";
+  std::string error;
+  ASSERT_TRUE(target_.SavePng(file, error)) << error;
+  SDL_Surface* read = IMG_Load(file.string().c_str());
+  ASSERT_NE(read, nullptr) << IMG_GetError();
+  EXPECT_EQ(read->w, engine::Screen::kDefaultWidth);
+  EXPECT_EQ(read->h, engine::Screen::kDefaultHeight);
+  SDL_FreeSurface(read);
+}
+
+}  // namespace
