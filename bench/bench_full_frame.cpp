@@ -27,7 +27,7 @@ using bench_support::ShippedBoard;
 
 namespace {
 
-constexpr double kWarmUpSeconds = 60;
+constexpr double kWarmUpSeconds = 90;  // as in bench_board: the balls all out of the supply
 constexpr int kTimedFrames = 600;  // 10 s of play
 
 // The scene renderer with a stopwatch around it: the render phase's share of the frame.

@@ -73,11 +73,8 @@ BOARDS = [
 PIN_COLOR = "#F4F6FF"
 WALL_COLOR = "#6F7FE0"
 DIVIDER_COLOR = "#8A97F0"
-# The board's frame, drawn behind everything on it: a light rim round a deep panel, and the pin
-# field a shade lighter than the lanes the routes climb.
-RIM_COLOR = "#A9B8FF"
-PANEL_COLOR = "#161B45"
-FIELD_COLOR = "#1E2660"
+# The board's panel, drawn behind everything on it.
+PANEL_COLOR = "#1A2058"
 FRAME_MARGIN = 0.12
 GATE_COLOR = "#38E0A0"
 DROP_COLOR = "#FFD24A"
@@ -317,8 +314,8 @@ def board(number, layout):
          "objectToPunch": {"object": nozzle["id"]}}], [nozzle])
 
     # Centre the board's box on its origin, then fit the camera to the box and its frame.
-    height = top - bottom + 2 * FRAME_MARGIN + 0.1
-    full_width = 2 * (outer + 0.15) + 0.1
+    height = top - bottom + 2 * FRAME_MARGIN
+    full_width = 2 * (outer + 0.15)
     distance = camera_distance(full_width, height)
     visible_half_height = distance * math.tan(math.radians(VERTICAL_FOV_DEGREES / 2))
     # Centred in the part of the view below the top bar (the camera sits at y = 0).
@@ -326,13 +323,11 @@ def board(number, layout):
 
     frame_width = 2 * outer + 0.3
     frame_height = top - bottom + 2 * FRAME_MARGIN
+    # One panel: every large shape costs a full copy of its pixels in a software renderer, so
+    # the frame is not built of overlapping layers.
     frame = [
-        obj(ids, "Rim", ((0, (top + bottom) / 2)), [
-            sprite(RIM_COLOR, "RoundedRectangle", (frame_width + 0.1, frame_height + 0.1), order=-12, corner=0.05)]),
         obj(ids, "Panel", ((0, (top + bottom) / 2)), [
             sprite(PANEL_COLOR, "RoundedRectangle", (frame_width, frame_height), order=-11, corner=0.045)]),
-        obj(ids, "Field", ((0, (wall_top + catcher_y) / 2)), [
-            sprite(FIELD_COLOR, "RoundedRectangle", (width, wall_top - catcher_y), order=-10, corner=0.03)]),
     ]
 
     groups = [

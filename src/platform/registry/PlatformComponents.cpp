@@ -116,6 +116,7 @@ void RegisterDisplay(ComponentRegistry& registry) {
 
   registry.Register<MeshRenderer>("MeshRenderer")
       .Property("mesh", &MeshRenderer::SetMesh)
+      .Property("color", &MeshRenderer::SetMaterialColor)
       .Property("size", &MeshRenderer::SetSize)
       .Property("sortingOrder", &MeshRenderer::SetSortingOrder)
       .Operation("SetSortingOrder", &MeshRenderer::SetSortingOrder);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshKind.h"
@@ -24,6 +25,9 @@ class MeshRenderer : public Component {
   bool HasOwnMaterial() const { return own_ != nullptr; }
   // What a renderer draws with: the own copy, else the shared material, else the default.
   const Material& RenderedMaterial() const;
+  // Tints this renderer alone: its own material's main colour (how a template gives one kind of
+  // object its colour without a material asset of its own).
+  void SetMaterialColor(Color color) { material().SetMainColor(color); }
 
   MeshKind Mesh() const { return mesh_; }
   void SetMesh(MeshKind mesh) { mesh_ = mesh; }

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "platform/render/Material.h"
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/registry/ComponentRegistry.h"
+#include "platform/registry/JsonText.h"
+#include "platform/registry/PlatformComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/World.h"
 
@@ -70,6 +74,28 @@ TEST(MaterialCopyOnWrite, WritingTheSharedMaterialReachesOnlyRenderersStillShari
   c.left->SetSharedMaterial(c.shared);  // back to the asset: the own copy is dropped
   EXPECT_FALSE(c.left->HasOwnMaterial());
   EXPECT_EQ(c.left->RenderedMaterial().RenderQueue(), Material::kTransparentQueue);
+}
+
+// A colour authored on the renderer tints its own copy, so every object made from one template
+// starts with that colour and can be recoloured alone.
+TEST(MaterialCopyOnWrite, AColourFromTheFileTintsEachMadeObjectsOwnCopy) {
+  engine::ComponentRegistry registry;
+  engine::RegisterPlatformComponents(registry);
+  World world;
+  const auto tree = engine::ObjectTreeReader(registry, nullptr)
+                        .Read(engine::ParseJsonText(R"({"objects": [{"name": "Coin",
+        "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": "#FF0000"}]}]})"),
+                              engine::ObjectTreeReader::Shape::Scene);
+  tree->Build(world.scene());
+  tree->Build(world.scene());
+  const auto coins = world.scene().FindComponents<MeshRenderer>();
+  ASSERT_EQ(coins.size(), 2u);
+  for (MeshRenderer* coin : coins) {
+    EXPECT_TRUE(coin->HasOwnMaterial());
+    EXPECT_EQ(coin->RenderedMaterial().MainColor(), kRed);
+  }
+  coins[0]->material().SetMainColor(kBlue);
+  EXPECT_EQ(coins[1]->RenderedMaterial().MainColor(), kRed);
 }
 
 TEST(MaterialValue, KeywordsStaySortedAndUniqueAndIntsFallBack) {
