@@ -179,7 +179,7 @@ def catcher(ids, index, x, y, value):
         {"type": "MeshRenderer", "mesh": "Quad", "size": vec(SLOT - DIVIDER_WIDTH, CATCHER_HEIGHT, 0.1),
          "sortingOrder": 0}])
     text = obj(ids, f"{name} Value", (0, 0.02), [
-        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0048,
+        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0044,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFFFFF", "sortingOrder": 5}])
     double = obj(ids, f"{name} Marker Double", (0, 0.02), [
         {"type": "TextMesh", "text": "x2", "fontSize": 36, "characterSize": 0.0062,

@@ -27,6 +27,23 @@ bool FolderExists(const std::filesystem::path& file) {
   return folder.empty() || std::filesystem::is_directory(folder, ignored);
 }
 
+// The size in output pixels of what the renderer draws into. A window with a logical size shows
+// the picture letterboxed: the read-back covers the picture's viewport, scaled to the window, and
+// not the bars round it.
+bool PictureSize(SDL_Renderer* renderer, int& width, int& height) {
+  int outputWidth = 0, outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return false;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  width = static_cast<int>(static_cast<float>(viewport.w) * scaleX);
+  height = static_cast<int>(static_cast<float>(viewport.h) * scaleY);
+  if (width <= 0 || width > outputWidth) width = outputWidth;
+  if (height <= 0 || height > outputHeight) height = outputHeight;
+  return true;
+}
+
 }  // namespace
 
 bool ScreenCapture::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
@@ -34,7 +51,7 @@ bool ScreenCapture::SavePng(SDL_Renderer* renderer, const std::filesystem::path&
   if (!FolderExists(file))
     return Fail(error, file, "the folder " + file.parent_path().string() + " does not exist");
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+  if (!PictureSize(renderer, width, height))
     return Fail(error, file, std::string("could not read the picture size: ") + SDL_GetError());
   SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!picture) return Fail(error, file, std::string("could not make the picture: ") + SDL_GetError());

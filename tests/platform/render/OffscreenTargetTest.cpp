@@ -45,6 +45,35 @@ TEST_F(OffscreenPicture, SavePngWritesAPictureThatReadsBackTheSame) {
   SDL_FreeSurface(rgba);
 }
 
+// A window wider than the portrait picture shows it letterboxed (the logical size keeps its
+// aspect); the read-back is the picture at the window's scale, without the bars.
+TEST(ScreenCapture, ALetterboxedPictureIsReadBackWithoutItsBars) {
+  engine::OffscreenTarget window(1080, 1080);
+  ASSERT_TRUE(window.IsValid());
+  ASSERT_EQ(SDL_RenderSetLogicalSize(window.renderer(), 540, 960), 0) << SDL_GetError();
+  SDL_SetRenderDrawColor(window.renderer(), 0, 0, 0, 255);
+  SDL_RenderClear(window.renderer());
+  SDL_SetRenderDrawColor(window.renderer(), 255, 0, 0, 255);
+  SDL_RenderFillRect(window.renderer(), nullptr);  // the whole picture, inside the bars
+
+  testing_support::TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(engine::ScreenCapture::SavePng(window.renderer(), folder / "window.png", error)) << error;
+  SDL_Surface* read = IMG_Load((folder / "window.png").string().c_str());
+  ASSERT_NE(read, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(read);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->h, 1080);
+  EXPECT_NEAR(rgba->w, 1080 * 540 / 960, 1) << "the picture's own aspect";
+  for (const SDL_Point p : {SDL_Point{1, 1}, SDL_Point{rgba->w - 2, rgba->h - 2}, SDL_Point{rgba->w / 2, 540}}) {
+    const auto* pixel = static_cast<const Uint8*>(rgba->pixels) + p.y * rgba->pitch + p.x * 4;
+    EXPECT_EQ(pixel[0], 255) << p.x << ", " << p.y << " is part of the picture, not a bar";
+    EXPECT_EQ(pixel[1], 0) << p.x << ", " << p.y;
+  }
+  SDL_FreeSurface(rgba);
+}
+
 TEST_F(OffscreenPicture, SavingNamesTheFileAndTheReasonWhenItCannot) {
   testing_support::TempFolder folder;
   std::string error;
