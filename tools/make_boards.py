@@ -163,13 +163,13 @@ def pin(ids, row, index, x, y):
     ], [bumper])
 
 
-def particles(color, max_particles, speed, lifetime, looping=False, rate=0.0):
+def particles(color, max_particles, speed, lifetime, looping=False, rate=0.0, gravity=0.6):
     return {"type": "ParticleSystem", "maxParticles": max_particles, "emissionRate": rate,
             "looping": looping, "playOnAwake": False,
             "startLifetime": {"min": lifetime[0], "max": lifetime[1]},
             "startSpeed": {"min": speed[0], "max": speed[1]},
             "startSize": {"min": 0.04, "max": 0.08}, "startColor": color,
-            "gravityModifier": 0.6, "emitDirection": [0, 1, 0], "spreadDegrees": 70,
+            "gravityModifier": gravity, "emitDirection": [0, 1, 0], "spreadDegrees": 70,
             "simulationSpace": "World"}
 
 
@@ -191,7 +191,7 @@ def catcher(ids, index, x, y, value):
         active=False)
     touch = obj(ids, f"{name} Touch Burst", (0, 0.1), [particles("#FFF3A0", 50, (1.0, 2.2), (0.3, 0.6))])
     glow = obj(ids, f"{name} Bonus Glow", (0, 0.1),
-               [particles("#FFD040", 40, (0.3, 0.8), (0.6, 1.0), looping=True, rate=20)])
+               [particles("#FFD040", 40, (0.3, 0.8), (0.6, 1.0), looping=True, rate=20, gravity=-0.05)])
     taken = obj(ids, f"{name} Bonus Taken", (0, 0.1), [particles("#FFFFFF", 60, (1.5, 3.0), (0.4, 0.8))])
     return obj(ids, name, (x, y), [
         box((SLOT - DIVIDER_WIDTH, CATCHER_HEIGHT), trigger=True),

@@ -52,6 +52,14 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string& error) 
             std::to_string(height);
     return nullptr;
   }
+#if defined(__linux__)
+  // Without a display server to talk to, SDL would probe its drivers (and the Wayland client
+  // library prints its own complaint on the way) only to end on an invisible one.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return Fail(error, std::string("SDL video did not start: ") + SDL_GetError());
   const char* driver = SDL_GetCurrentVideoDriver();

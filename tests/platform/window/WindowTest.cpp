@@ -25,6 +25,19 @@ TEST(Window, WithoutADisplayOpenSaysWhyInOneLineAndLeavesNoVideoRunning) {
   EXPECT_NE(error.find("0 x 960"), std::string::npos) << error;
 }
 
+// A machine with no display server at all (no driver asked for, nothing to connect to): SDL is
+// not even started, so no driver probing prints anything of its own.
+TEST(Window, WithNoDisplayServerNamedOpenDoesNotStartTheVideo) {
+  window_testing::ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", nullptr);
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  EXPECT_EQ(engine::Window::Open(540, 960, error), nullptr);
+  EXPECT_EQ(error, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 // The dummy driver, asked for by name, is taken: its windows are real SDL windows.
 TEST(Window, OpensAResizablePegfallWindowWhoseRendererDrawsTheScreensLogicalSize) {
   testing_support::LogCapture log;  // the software renderer's note
