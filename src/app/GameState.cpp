@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/GameSession.h"
+#include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "game/economy/UpgradeController.h"
@@ -15,10 +16,6 @@
 using DefaultNamespace::UpgradePaths;
 
 namespace {
-
-constexpr UpgradePaths kPaths[] = {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income};
-
-std::size_t IndexOf(UpgradePaths path) { return static_cast<std::size_t>(path); }
 
 bool Fail(std::string& error, const std::filesystem::path& file, const std::string& reason) {
   error = "cannot write the state file " + file.string() + ": " + reason;
@@ -35,9 +32,8 @@ GameState GameState::Of(GameSession& session) {
     s.ballSupply = supply->totalBallCount();
     s.ballsInHand = supply->CurrentBallCount();
   }
-  if (const UpgradeController* upgrades = session.upgrades())
-    for (UpgradePaths path : kPaths) s.levels[IndexOf(path)] = upgrades->ReturnUpgradeLevel(path);
-  for (UpgradePaths path : kPaths) s.purchases[IndexOf(path)] = session.PurchasesThisRun(path);
+  s.levels = PerPathValues::LevelsOf(session.upgrades());
+  for (UpgradePaths path : PerPathValues::kPaths) s.purchases[PerPathValues::IndexOf(path)] = session.PurchasesThisRun(path);
   const PlayRecord& record = session.record();
   s.ballsDropped = record.Dropped();
   s.moneyEarned = record.MoneyEarned();
@@ -48,15 +44,8 @@ GameState GameState::Of(GameSession& session) {
 }
 
 engine::Json GameState::ToJson() const {
-  engine::Json levelsJson = engine::Json::object();
-  engine::Json purchasesJson = engine::Json::object();
   int total = 0;
-  for (UpgradePaths path : kPaths) {
-    levelsJson[std::string(DefaultNamespace::NameOf(path))] = levels[IndexOf(path)];
-    purchasesJson[std::string(DefaultNamespace::NameOf(path))] = purchases[IndexOf(path)];
-    total += purchases[IndexOf(path)];
-  }
-  purchasesJson["total"] = total;
+  for (const int bought : purchases) total += bought;
   return {
       {"scene", scene},
       {"money", money},
@@ -64,9 +53,9 @@ engine::Json GameState::ToJson() const {
       {"moneySpent", moneySpent},
       {"ballsInHand", ballsInHand},
       {"ballSupply", ballSupply},
-      {"levels", levelsJson},
+      {"levels", PerPathValues::ToJson(levels)},
       {"ballsDropped", ballsDropped},
-      {"purchases", purchasesJson},
+      {"purchases", PerPathValues::ToJson(purchases, total)},
       {"frames", frames},
       {"gameSeconds", gameSeconds},
   };

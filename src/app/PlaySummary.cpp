@@ -4,20 +4,13 @@
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Time.h"
 
 using DefaultNamespace::UpgradePaths;
-
-namespace {
-
-constexpr UpgradePaths kPaths[] = {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income};
-
-std::size_t IndexOf(UpgradePaths path) { return static_cast<std::size_t>(path); }
-
-}  // namespace
 
 PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay, double wallSeconds) {
   PlaySummary s;
@@ -27,8 +20,7 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
     s.inHand = supply->CurrentBallCount();
     s.inFlight = s.supply - s.inHand;
   }
-  if (const UpgradeController* upgrades = session.upgrades())
-    for (UpgradePaths path : kPaths) s.levels[IndexOf(path)] = upgrades->ReturnUpgradeLevel(path);
+  s.levels = PerPathValues::LevelsOf(session.upgrades());
   if (autoplay) {
     s.purchases = autoplay->purchases();
     s.taps = autoplay->Taps();
@@ -50,13 +42,6 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
 }
 
 engine::Json PlaySummary::ToJson() const {
-  engine::Json levelsJson = engine::Json::object();
-  engine::Json purchasesJson = engine::Json::object();
-  for (UpgradePaths path : kPaths) {
-    levelsJson[std::string(NameOf(path))] = levels[IndexOf(path)];
-    purchasesJson[std::string(NameOf(path))] = purchases.Of(path);
-  }
-  purchasesJson["total"] = purchases.Total();
   engine::Json perCatcher = engine::Json::array();
   for (const PlayRecord::CatcherTally& c : catchers)
     perCatcher.push_back({{"name", c.name}, {"balls", c.balls}, {"bonusBalls", c.bonusBalls}});
@@ -65,13 +50,13 @@ engine::Json PlaySummary::ToJson() const {
       {"supply", supply},
       {"inHand", inHand},
       {"inFlight", inFlight},
-      {"levels", levelsJson},
-      {"purchases", purchasesJson},
+      {"levels", PerPathValues::ToJson(levels)},
+      {"purchases", PerPathValues::ToJson(purchases.byPath, purchases.Total())},
       {"taps", taps},
       {"dropped", dropped},
       {"returned", returned},
       {"regained", regained},
-      {"catches", {{"total", catches}, {"board", levels[IndexOf(UpgradePaths::Board)]}, {"perCatcher", perCatcher}}},
+      {"catches", {{"total", catches}, {"board", levels[PerPathValues::IndexOf(UpgradePaths::Board)]}, {"perCatcher", perCatcher}}},
       {"moneyGains", moneyGains},
       {"bonuses", {{"DoublePoint", bonuses[0]}, {"FreeBalls", bonuses[1]}}},
       {"showers", showers},
