@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameState.h"
@@ -15,6 +16,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/files/AtomicFileWriter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/input/Key.h"
 #include "platform/render/OffscreenTarget.h"
@@ -45,6 +47,16 @@ std::filesystem::path ImagesFolder(GameSession& session) { return session.assets
 
 App::App(CommandLine options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
+
+int App::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const CommandLine options = CommandLine::Parse(args, error);
+  if (!error.empty()) {
+    err << "pegfall: " << error << "\n";
+    return kUsageError;
+  }
+  return App(options, out, err).Run();
+}
 
 int App::Run() {
   if (options_.help) {
@@ -86,8 +98,9 @@ bool App::CheckOutputFolders() {
       err_ << "pegfall: " << flag << " needs a file name (got '" << *file << "')\n";
       return false;
     }
-    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored)) {
-      err_ << "pegfall: " << flag << ": the folder " << path.parent_path().string() << " does not exist\n";
+    std::string reason;
+    if (!engine::AtomicFileWriter::CanWrite(path, reason)) {
+      err_ << "pegfall: " << flag << ": cannot write " << path.string() << ": " << reason << "\n";
       return false;
     }
   }
@@ -111,7 +124,8 @@ bool App::StartSession(GameSession& session) {
 }
 
 int App::FramesToRun(float frameDelta) const {
-  if (options_.seconds) return static_cast<int>(std::ceil(*options_.seconds / frameDelta - 1e-9));
+  if (options_.seconds)
+    return static_cast<int>(std::min<double>(std::ceil(*options_.seconds / frameDelta - 1e-9), CommandLine::kMaxFrames));
   return options_.frames.value_or(kDefaultFrames);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -31,8 +33,14 @@ class Window;
 // named in one line and the exit code is 1.
 class App {
  public:
+  // What a command line that cannot be run ends with (an unknown flag, a bad value).
+  static constexpr int kUsageError = 2;
+
   App(CommandLine options, std::ostream& out, std::ostream& err);
   int Run();
+  // The whole program: parses the arguments after the program name and runs them; an error in
+  // them is one line on `err` and kUsageError.
+  static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
   // The frame that makes the picture for --screenshot: drawn, not yet presented.

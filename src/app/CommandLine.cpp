@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "platform/window/FrameRate.h"
 
@@ -12,6 +15,38 @@ bool ParseNumber(const std::string& text, Number& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// Whether the text is a whole number, 0 or more, that only failed by being too large for its type.
+template <class Number>
+bool IsTooLarge(const std::string& text) {
+  Number ignored{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, ignored);
+  return ec == std::errc::result_out_of_range && ptr == end && text.front() != '-';
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The path a file name ends up at, with links and "." / ".." resolved as far as the path exists.
+std::filesystem::path Resolved(const std::string& file) {
+  std::error_code code;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(file, code), code);
+  return code ? std::filesystem::path(file).lexically_normal() : resolved;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (Resolved(a) == Resolved(b)) return true;
+  std::error_code code;
+  return std::filesystem::equivalent(a, b, code) && !code;  // two names of one existing file
+}
+
+// Checks that need the whole command line: the two outputs must be different files.
+void CheckOutputs(const CommandLine& options, std::string& error) {
+  if (options.stateFile && options.screenshot && !options.stateFile->empty() && !options.screenshot->empty() &&
+      SameFile(*options.stateFile, *options.screenshot))
+    error = "--state-file and --screenshot name the same file (" + Quoted(*options.stateFile) + " and " +
+            Quoted(*options.screenshot) + "): give each its own";
 }
 
 }  // namespace
@@ -40,6 +75,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       const std::string* text = value("a number of frames");
       int frames = 0;
       if (!text) return options;
+      if (IsTooLarge<int>(*text)) {
+        error = "--frames: " + Quoted(*text) + " is more frames than a run can have (at most " +
+                std::to_string(kMaxFrames) + ")";
+        return options;
+      }
       if (!ParseNumber(*text, frames) || frames < 0) {
         error = "--frames needs a whole number of frames, 0 or more (got '" + *text + "')";
         return options;
@@ -51,6 +91,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       if (!text) return options;
       if (!ParseNumber(*text, seconds) || !std::isfinite(seconds) || seconds < 0) {
         error = "--seconds needs a number of seconds, 0 or more (got '" + *text + "')";
+        return options;
+      }
+      if (seconds > kMaxSeconds) {
+        error = "--seconds: " + Quoted(*text) + " is longer than a run can last (at most " +
+                std::to_string(static_cast<long long>(kMaxSeconds)) + " seconds)";
         return options;
       }
       options.seconds = seconds;
@@ -69,13 +114,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       const std::string* text = value("a number");
       if (!text) return options;
       if (!ParseNumber(*text, options.seed)) {
-        error = "--seed needs a whole number, 0 or more (got '" + *text + "')";
+        error = IsTooLarge<std::uint64_t>(*text)
+                    ? "--seed: " + Quoted(*text) + " is too large (at most " +
+                          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")"
+                    : "--seed needs a whole number, 0 or more (got '" + *text + "')";
         return options;
       }
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file") {
       const std::string* text = value("a value");
       if (!text) return options;
+      if (flag == "--data-dir" && text->empty()) {
+        error = "--data-dir needs a folder name (got '')";
+        return options;
+      }
       if (flag == "--data-dir") options.dataDir = *text;
       else if (flag == "--screenshot") options.screenshot = *text;
       else if (flag == "--remote-config-url") options.remoteConfigUrl = *text;
@@ -85,6 +137,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       return options;
     }
   }
+  CheckOutputs(options, error);
   return options;
 }
 

@@ -8,6 +8,11 @@
 // The executable's flags, parsed from argv. Parsing never exits the process: errors come back
 // as text so that main decides what to print.
 struct CommandLine {
+  // The longest run the counters hold: frames are counted in an int, and a headless second is
+  // 60 frames, so --seconds stops a little below 2^31 / 60.
+  static constexpr int kMaxFrames = 2147483647;
+  static constexpr double kMaxSeconds = 35000000;
+
   bool headless = false;
   bool autoplay = false;
   bool help = false;
@@ -23,6 +28,7 @@ struct CommandLine {
   std::optional<std::string> stateFile;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
+  // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
 };

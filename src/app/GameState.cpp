@@ -1,10 +1,5 @@
 #include "app/GameState.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <system_error>
-
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -12,6 +7,7 @@
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/files/AtomicFileWriter.h"
 
 using DefaultNamespace::UpgradePaths;
 
@@ -62,32 +58,7 @@ engine::Json GameState::ToJson() const {
 }
 
 bool GameState::WriteTo(const std::filesystem::path& file, std::string& error) const {
-  if (file.empty()) return Fail(error, file, "no file name was given");
-  std::error_code code;
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  if (!std::filesystem::is_directory(folder, code))
-    return Fail(error, file, "the folder " + folder.string() + " does not exist");
-  if (std::filesystem::is_directory(file, code)) return Fail(error, file, "it is a folder");
-  // Beside the file, so the rename stays within one file system; the process id keeps two
-  // runs writing the same file from sharing a temporary.
-  std::filesystem::path temporary = file;
-  temporary += ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, file, "the temporary file " + temporary.string() + " could not be made");
-    out << ToJson().dump(2) << "\n";
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, code);
-      return Fail(error, file, "writing " + temporary.string() + " failed");
-    }
-  }
-  std::filesystem::rename(temporary, file, code);
-  if (code) {
-    const std::string reason = "renaming " + temporary.string() + " over it failed: " + code.message();
-    std::filesystem::remove(temporary, code);
-    return Fail(error, file, reason);
-  }
-  return true;
+  std::string reason;
+  if (engine::AtomicFileWriter::Write(file, ToJson().dump(2) + "\n", reason)) return true;
+  return Fail(error, file, reason);
 }

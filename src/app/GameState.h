@@ -31,8 +31,8 @@ struct GameState {
   static GameState Of(GameSession& session);
 
   engine::Json ToJson() const;
-  // Writes the JSON to `file` atomically: into a temporary file beside it, then renamed over
-  // it, so a reader never sees half a file and an old file survives a failed write. False with
-  // a one-line reason in `error`.
+  // Writes the JSON to `file` through AtomicFileWriter: a reader never sees half a file, an old
+  // file survives a failed write, and only a regular file is ever replaced. False with a
+  // one-line reason naming the file in `error`.
   bool WriteTo(const std::filesystem::path& file, std::string& error) const;
 };

@@ -4,8 +4,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <iostream>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/window/ScopedEnvironment.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -156,6 +164,70 @@ TEST_F(AppOutputTest, AnOutputFileThatCannotBeWrittenIsNamedInOneLineBeforeAnyth
     EXPECT_TRUE(run.out.empty()) << "nothing ran:\n" << run.out;
   }
   EXPECT_FALSE(std::filesystem::exists(Data())) << "not even the data folder was made";
+}
+
+// An output path that holds anything but a regular file is refused before the run, with what it
+// is, and left exactly as it was (run as root, a rename would replace even a device node).
+TEST_F(AppOutputTest, OutputsAreWrittenOnlyOverRegularFilesAndAnythingElseIsLeftUntouched) {
+  const auto device = temp_ / "null-device";
+  const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (!haveDevice) std::cout << "[ note ] no device node can be made here (" << std::strerror(errno) << "): its cases are not tried\n";
+  const auto fifo = temp_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto linkToDevice = temp_ / "link-to-device";
+  std::filesystem::create_symlink(device, linkToDevice);
+  struct Case {
+    std::string flag;
+    std::filesystem::path path;
+    std::string reason;
+    bool needsDevice;
+  };
+  const Case cases[] = {
+      {"--state-file", device, "it is a character device", true},
+      {"--screenshot", device, "it is a character device", true},
+      {"--state-file", linkToDevice, "it is a link to a character device", true},
+      {"--screenshot", fifo, "it is a named pipe", false},
+      {"--state-file", linkToDevice, "it is a link to nothing", false},  // tried when no device could be made
+  };
+  for (const Case& c : cases) {
+    if (c.needsDevice != haveDevice && c.reason != "it is a named pipe") continue;
+    struct stat before {};
+    ASSERT_EQ(::lstat(c.path.c_str(), &before), 0);
+    const RunResult run = RunApp({"--headless", "--frames", "5", "--data-dir", Data().string(), c.flag, c.path.string()});
+    EXPECT_EQ(run.code, 1) << c.flag << " " << c.path;
+    EXPECT_EQ(run.err, "pegfall: " + c.flag + ": cannot write " + c.path.string() + ": " + c.reason + "\n");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    struct stat after {};
+    ASSERT_EQ(::lstat(c.path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.path << " was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.path;
+    EXPECT_EQ(after.st_rdev, before.st_rdev) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Data())) << "nothing ran";
+}
+
+// The outputs are written last, on a disk that has no room left: both are named, the run ends
+// with 1, the state file of an earlier run is kept whole and no empty picture is left behind.
+TEST_F(AppOutputTest, OutputsThatDoNotFitOnTheDiskAreNamedAndTheRunEndsWith1) {
+  testing_support::SmallDisk disk(temp_ / "small");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto stateFile = disk.Path() / "state.json";
+  const auto png = disk.Path() / "last.png";
+  std::ofstream(stateFile) << "an older run's state";
+  disk.Fill();
+  const RunResult run = RunApp({"--headless", "--frames", "5", "--data-dir", Data().string(), "--state-file",
+                                stateFile.string(), "--screenshot", png.string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "pegfall: cannot save " + png.string() + ": writing failed: No space left on device\n" +
+                         "pegfall: cannot write the state file " + stateFile.string() +
+                         ": writing failed: No space left on device\n");
+  EXPECT_EQ(run.out.rfind("Played ", 0), 0u) << "the run itself played:\n" << run.out;
+  std::ifstream in(stateFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older run's state");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "state.json"}));
 }
 
 TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheStateAndThePicture) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,62 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(window.fps, 30);
   EXPECT_EQ(window.stateFile, "s.json");
   EXPECT_EQ(window.screenshot, "p.png");
+}
+
+// Numbers that do not fit what they count, an empty data folder and one file for both outputs
+// are refused before anything runs: one line naming the flag and the value, and exit code 2.
+TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
+  testing_support::TempFolder folder;
+  const std::string data = (folder.Path() / "data").string();
+  const std::string out = (folder.Path() / "out.json").string();
+  std::ofstream(out) << "kept";
+  std::filesystem::create_symlink(out, folder.Path() / "link.json");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--seconds", "4e7"}, "--seconds: '4e7' is longer than a run can last (at most 35000000 seconds)"},
+      {{"--seconds", "1e400"}, "--seconds needs a number of seconds, 0 or more (got '1e400')"},
+      {{"--seconds", "inf"}, "--seconds needs a number of seconds, 0 or more (got 'inf')"},
+      {{"--seconds", "-0.5"}, "--seconds needs a number of seconds, 0 or more (got '-0.5')"},
+      {{"--frames", "2147483648"}, "--frames: '2147483648' is more frames than a run can have (at most 2147483647)"},
+      {{"--frames", "-99999999999"}, "--frames needs a whole number of frames, 0 or more (got '-99999999999')"},
+      {{"--fps", "99999999999"},
+       "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got "
+       "'99999999999')"},
+      {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is too large (at most 18446744073709551615)"},
+      {{"--seed", "-1"}, "--seed needs a whole number, 0 or more (got '-1')"},
+      {{"--data-dir", ""}, "--data-dir needs a folder name (got '')"},
+      {{"--state-file", out, "--screenshot", out},
+       "--state-file and --screenshot name the same file ('" + out + "' and '" + out + "'): give each its own"},
+      {{"--screenshot", (folder.Path() / "." / "out.json").string(), "--state-file", out},
+       "--state-file and --screenshot name the same file"},
+      {{"--screenshot", (folder.Path() / "link.json").string(), "--state-file", out},
+       "--state-file and --screenshot name the same file"},
+      {{"--screenshot", (folder.Path() / "new.png").string(), "--state-file", (folder.Path() / "sub" / ".." / "new.png").string()},
+       "--state-file and --screenshot name the same file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream output, err;
+    EXPECT_EQ(App::Main(args, output, err), App::kUsageError) << c.message;
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("pegfall: " + c.message, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(output.str().empty()) << output.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(data)) << "nothing ran";
+  std::ifstream in(out);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+
+  // The largest values that fit are taken as they are.
+  std::string error;
+  const CommandLine longest = CommandLine::Parse({"--seconds", "35000000", "--seed", "18446744073709551615"}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(longest.seconds, 35000000.0);
+  EXPECT_EQ(longest.seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <memory>
-#include <system_error>
+#include <string>
+
+#include "platform/files/AtomicFileWriter.h"
 
 namespace engine {
 
@@ -20,11 +22,44 @@ bool Fail(std::string& error, const std::filesystem::path& file, const std::stri
   return false;
 }
 
-// A missing folder is reported as such rather than as the image writer's generic failure.
-bool FolderExists(const std::filesystem::path& file) {
-  const std::filesystem::path folder = file.parent_path();
-  std::error_code ignored;
-  return folder.empty() || std::filesystem::is_directory(folder, ignored);
+// The PNG is made in memory and written by AtomicFileWriter: the image writer's own file output
+// would truncate whatever is at the path first, and leave an empty file when the disk is full.
+// An SDL stream that appends to a string is all the PNG writer needs.
+size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+  auto* bytes = static_cast<std::string*>(stream->hidden.unknown.data1);
+  bytes->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+Sint64 StringSize(SDL_RWops* stream) {
+  return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+
+Sint64 StringEnd(SDL_RWops* stream, Sint64, int) { return StringSize(stream); }
+
+int CloseStream(SDL_RWops* stream) {
+  SDL_FreeRW(stream);
+  return 0;
+}
+
+bool EncodePng(SDL_Surface* picture, std::string& bytes, std::string& reason) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) {
+    reason = std::string("could not make the PNG stream: ") + SDL_GetError();
+    return false;
+  }
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &bytes;
+  stream->write = &AppendToString;
+  stream->size = &StringSize;
+  stream->seek = &StringEnd;  // the writer only appends; where it asks, it stands at the end
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->close = &CloseStream;
+  if (IMG_SavePNG_RW(picture, stream, 1) != 0) {
+    reason = std::string("could not make the PNG: ") + IMG_GetError();
+    return false;
+  }
+  return true;
 }
 
 // The size in output pixels of what the renderer draws into. A window with a logical size shows
@@ -48,8 +83,8 @@ bool PictureSize(SDL_Renderer* renderer, int& width, int& height) {
 
 bool ScreenCapture::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
   if (!renderer) return Fail(error, file, "there is no renderer to read from");
-  if (!FolderExists(file))
-    return Fail(error, file, "the folder " + file.parent_path().string() + " does not exist");
+  std::string reason;
+  if (!AtomicFileWriter::CanWrite(file, reason)) return Fail(error, file, reason);
   int width = 0, height = 0;
   if (!PictureSize(renderer, width, height))
     return Fail(error, file, std::string("could not read the picture size: ") + SDL_GetError());
@@ -57,8 +92,9 @@ bool ScreenCapture::SavePng(SDL_Renderer* renderer, const std::filesystem::path&
   if (!picture) return Fail(error, file, std::string("could not make the picture: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) != 0)
     return Fail(error, file, std::string("could not read the pixels back: ") + SDL_GetError());
-  if (IMG_SavePNG(picture.get(), file.string().c_str()) != 0)
-    return Fail(error, file, std::string("could not write the PNG: ") + IMG_GetError());
+  std::string png;
+  if (!EncodePng(picture.get(), png, reason)) return Fail(error, file, reason);
+  if (!AtomicFileWriter::Write(file, png, reason)) return Fail(error, file, reason);
   return true;
 }
 
