@@ -235,6 +235,8 @@ TEST_F(BonusSceneTest, FreeBallsDropBonusBallsFromAnEmptySupplyUntilTheBonusEnds
   ASSERT_TRUE(RunUntil([&] { return ended_ > 0; }, seconds + 1)) << "the bonus never ended";
   ExpectEndedOnTime(seconds);
   EXPECT_FALSE(InfiniteIcon()->ActiveSelf());
+  EXPECT_EQ(BallCounter().GetComponent<engine::TextMesh>()->GetText(), "0")
+      << "the counter shows the empty supply again at once, not a blank";
 
   // Back to an empty supply: a tap drops nothing at all.
   RunSeconds(0.3);
@@ -243,6 +245,26 @@ TEST_F(BonusSceneTest, FreeBallsDropBonusBallsFromAnEmptySupplyUntilTheBonusEnds
   EXPECT_EQ(BonusBallsNearTheTop(), 0);
   EXPECT_EQ(supply.CurrentBallCount(), 0);
   EXPECT_EQ(journal_.Count("OnBallDropped"), dropsBefore);
+}
+
+// The shipped scene with the free-balls duration left out of its design data: the start names
+// it, and the bonus still ends (after the default), so the Board button does not stay locked.
+TEST_F(BonusSceneTest, AKindTheSceneGivesNoDurationStillEndsAndTheBoardButtonUnlocks) {
+  UseAssetsWith("scenes/Main.json", R"({"type": "DoublePoint", "timer": 20}, {"type": "FreeBalls", "timer": 15})",
+                R"({"type": "DoublePoint", "timer": 20})");
+  StartFirstRun();
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{"BonusTimeManager on 'Bonus Timer': bonusTimes gives no duration "
+                                                    "for FreeBalls; it runs for 20 s"});
+  log_.Clear();
+
+  TakeOffer(BonusTypes::FreeBalls);
+  ASSERT_EQ(started_, std::vector<BonusTypes>{BonusTypes::FreeBalls});
+  EXPECT_EQ(PanelLabel(), "Infinite Balls");
+  SetWallet(1000 * session().upgrades()->ReturnCost(UpgradePaths::Board));
+  EXPECT_FALSE(UpgradeButtonFor(UpgradePaths::Board).Interactable());
+  ASSERT_TRUE(RunUntil([&] { return ended_ > 0; }, BonusTimeManager::kDefaultSeconds + 1)) << "the bonus never ended";
+  ExpectEndedOnTime(BonusTimeManager::kDefaultSeconds);
+  EXPECT_TRUE(UpgradeButtonFor(UpgradePaths::Board).Interactable()) << "the lock lifts with the bonus";
 }
 
 TEST_F(BonusSceneTest, ATimeScaleOfZeroHoldsTheRunningBonusAndItsFill) {

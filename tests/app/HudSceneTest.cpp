@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRaycaster.h"
+#include "support/FirstFrameHook.h"
 
 namespace {
 
@@ -58,6 +59,28 @@ class HudSceneTest : public scene_testing::MainScene {
 
   engine::GameObject* Hint() { return session().engine().scene().FindObject("Tutorial Hint"); }
 };
+
+// A gain and a click in the very first frame, before the buttons' end-of-frame read, are
+// checked against the real prices: no button opens for a balance below its price, none sells.
+TEST_F(HudSceneTest, InTheFirstFrameTheButtonsAlreadyCheckTheRealPrices) {
+  StartSession();  // built; its first frame has not run
+  std::vector<std::string> seen;
+  ButtonFor(UpgradePaths::Board).gameObject().AddComponent<testing_support::FirstFrameHook>([&] {
+    SetWallet(1);  // below every first price
+    for (UpgradePaths path : {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income}) {
+      UpgradeButton& upgradeButton = ButtonFor(path);
+      seen.push_back(std::string(DefaultNamespace::NameOf(path)) +
+                     (upgradeButton.Cost() == session().upgrades()->ReturnCost(path) ? " priced" : " unpriced") +
+                     (upgradeButton.GetComponent<engine::Button>()->Interactable() ? " open" : " locked"));
+      upgradeButton.UpgradeValue();
+    }
+  });
+  session().Frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Board priced locked", "Ball priced locked", "Income priced locked"}));
+  for (UpgradePaths path : {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income})
+    EXPECT_EQ(session().upgrades()->ReturnUpgradeLevel(path), 1) << DefaultNamespace::NameOf(path);
+  EXPECT_EQ(session().hub()->newMoney(), 1.f) << "nothing was sold";
+}
 
 class HudPurchaseTest : public HudSceneTest, public ::testing::WithParamInterface<UpgradePaths> {};
 

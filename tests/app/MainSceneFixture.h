@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,12 +60,25 @@ class MainScene : public ::testing::Test {
   // With Entry::Main the scene is built but has not had its first frame yet.
   GameSession& StartSession(GameSession::Entry entry = GameSession::Entry::Main, std::uint64_t seed = 7) {
     session_.reset();
-    session_ = std::make_unique<GameSession>(GameSession::Options{Assets(), DataFolder(), seed});
+    session_ = std::make_unique<GameSession>(GameSession::Options{assets_, DataFolder(), seed});
     std::string error;
     EXPECT_TRUE(session_->Start(error, entry)) << error;
     journal_.events.clear();
     if (NoTemplateActionManager* hub = session_->hub()) journal_.Attach(*hub);
     return *session_;
+  }
+  // Sessions from here on play a copy of the shipped assets in which `file` (relative to the
+  // assets folder) has `authored` replaced by `edited`: the shipped game with one design change.
+  void UseAssetsWith(const std::filesystem::path& file, const std::string& authored, const std::string& edited) {
+    const std::filesystem::path copy = temp_.Path() / "assets";
+    if (assets_ != copy) std::filesystem::copy(Assets(), copy, std::filesystem::copy_options::recursive);
+    assets_ = copy;
+    std::ifstream in(copy / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(authored);
+    ASSERT_NE(at, std::string::npos) << file << " no longer holds " << authored;
+    text.replace(at, authored.size(), edited);
+    std::ofstream(copy / file, std::ios::trunc) << text;
   }
   GameSession& session() { return *session_; }
   void CloseSession() { session_.reset(); }
@@ -95,6 +110,7 @@ class MainScene : public ::testing::Test {
 
  private:
   std::unique_ptr<GameSession> session_;
+  std::filesystem::path assets_ = Assets();
 };
 
 }  // namespace scene_testing

@@ -1,6 +1,9 @@
 #include "game/board/BallSpawner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/board/BallDropPosition.h"
@@ -32,6 +35,14 @@ engine::Component* FirstRenderer(const engine::GameObject& object) {
   for (const engine::Transform* child : object.transform().Children())
     if (engine::Component* found = FirstRenderer(child->gameObject())) return found;
   return nullptr;
+}
+
+// A count computed in floats, as an int: a supply large enough to overflow gives the largest
+// count instead of a negative one (which would make no shower at all).
+int SaturatedInt(float value) {
+  constexpr double kMax = std::numeric_limits<int>::max();
+  constexpr double kMin = std::numeric_limits<int>::min();
+  return static_cast<int>(std::clamp(static_cast<double>(value), kMin, kMax));
 }
 
 }  // namespace
@@ -75,12 +86,14 @@ engine::Routine BallSpawner::BallBurst() {
 
 engine::Routine BallSpawner::BonusBallShower() {
   const int total = _boardBallController ? _boardBallController->totalBallCount() : 0;
-  const int spawnAmount = static_cast<int>(std::ceil(static_cast<float>(total) * 2.5f));
+  const int spawnAmount = SaturatedInt(std::ceil(static_cast<float>(total) * 2.5f));
   const int spawnAmountPerFrame = static_cast<int>(std::floor(static_cast<float>(spawnAmount) / 60.f));
   // Every bonus ball is followed by its own wait, so a shower makes one ball per frame; past
   // 60 x 1 the size goes in whole frames per pass (a supply of 100 gives 240, not 250).
-  const int showerSize = spawnAmountPerFrame <= 1 ? spawnAmount : kShowerPasses * spawnAmountPerFrame;
-  for (int i = 0; i < showerSize; ++i) {
+  // Counted in 64 bits: 60 passes of a huge supply's share do not fit an int.
+  const std::int64_t showerSize =
+      spawnAmountPerFrame <= 1 ? spawnAmount : std::int64_t{kShowerPasses} * spawnAmountPerFrame;
+  for (std::int64_t i = 0; i < showerSize; ++i) {
     CreateBonusBall();
     co_await engine::EndOfFrame{};
   }

@@ -17,11 +17,15 @@ class BonusTimeManager : public engine::Component {
   // The configured duration of one bonus kind.
   struct TypeTimer {
     BonusTypes type = BonusTypes::DoublePoint;
-    float timer = 0;  // seconds; must be above 0 (the panel's fill divides by it)
+    float timer = 0;  // seconds; above 0 (the panel's fill divides by it)
     static void Register(engine::ComponentRegistry& registry);
   };
 
-  // The hub's BonusStarted. A kind without an entry starts nothing (and so never ends).
+  // How long a kind runs when the design data gives it no duration above 0.
+  static constexpr float kDefaultSeconds = 20;
+
+  // The hub's BonusStarted. Every kind has a duration by then: one missing, or not above 0, is
+  // named in an error before the first frame and set to kDefaultSeconds.
   void StartTimer(BonusTypes typeToStart);
   // The duration of the first entry of that kind; 0 when there is none.
   float ReturnCurrentTime(BonusTypes typeToStart) const;
@@ -36,6 +40,8 @@ class BonusTimeManager : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  void GiveEveryKindADuration();
+
   std::vector<TypeTimer> bonusTimes;
   float timeCounter = 0;
   float timeToBeat = 0;

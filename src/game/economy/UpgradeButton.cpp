@@ -31,7 +31,14 @@ engine::Routine UpgradeButton::StartUp() {
   } else {
     engine::Log::Warning("UpgradeButton on " + gameObject().Name() + ": no NoTemplateActionManager in the scene");
   }
-  // The upgrade controller recomputes its prices before the first frame; read them after it.
+  // The price counts from the first frame on: a gain or a click may come before its end. The
+  // controller is asked to price its records first, as it may start after this button.
+  if (engine::Ref<UpgradeController> upgrades = UpgradeController::Instance()) {
+    upgrades->UpdateAllCostsOnStart();
+    cost = upgrades->ReturnCost(_upgradePath);
+  }
+  CheckMoney(SavedBalance());
+  // The label is written once the frame is over, as it always was; the price is read again then.
   co_await engine::EndOfFrame{};
   UpdateTextAndCost();
 }

@@ -57,7 +57,7 @@ class UpgradeButton : public engine::Component {
 
   engine::Ref<engine::UITextMesh> priceLabel;
   engine::Ref<engine::Button> button;
-  float cost = 0;  // the last price read; 0 until the end of the first frame
+  float cost = 0;  // the last price read; read when the button starts, before its first frame ends
   DefaultNamespace::UpgradePaths _upgradePath = DefaultNamespace::UpgradePaths::Board;
   engine::Ref<engine::GameObject> maxObj;
   bool isMax = false;

@@ -37,6 +37,7 @@ void BallCountText::OnDestroy() {
 }
 
 void BallCountText::UpdateText(int ballAmount) {
+  lastBallCount = ballAmount;  // kept during free balls too, to show when they end
   if (isFreeBall) return;
   if (ballText) ballText->SetText(ReturnWithAfterThousand(ballAmount));
 }
@@ -49,8 +50,12 @@ void BallCountText::BonusStarted(BonusTypes typeThatStarted) {
 }
 
 void BallCountText::BonusEnded() {
+  const bool wasFreeBall = isFreeBall;
   isFreeBall = false;
   if (infiniteIcon) infiniteIcon->SetActive(false);
+  // Back to the number at once: the next count may be a long way off (an empty supply sends
+  // none until a ball comes back).
+  if (wasFreeBall && lastBallCount) UpdateText(*lastBallCount);
 }
 
 std::string BallCountText::ReturnWithAfterThousand(int integerToChange) {

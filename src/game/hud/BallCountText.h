@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/bonus/BonusTypes.h"
@@ -21,7 +22,7 @@ class BallCountText : public engine::Component {
   void UpdateText(int ballAmount);
   // The hub's BonusStarted: only FreeBalls switches the counter to its icon.
   void BonusStarted(BonusTypes typeThatStarted);
-  // The hub's BonusEnded: hides the icon; the text stays empty until the next count arrives.
+  // The hub's BonusEnded: hides the icon and, after free balls, shows the latest count again.
   void BonusEnded();
 
   // The counter's abbreviation: whole-number division by 10^9, 10^6 or 10^3 (strictly above
@@ -40,4 +41,5 @@ class BallCountText : public engine::Component {
   engine::Ref<engine::TextMesh> ballText;          // found on this object at start
   bool isFreeBall = false;                         // a FreeBalls bonus runs
   engine::Ref<engine::GameObject> infiniteIcon;    // found at start: the first sprite's object
+  std::optional<int> lastBallCount;                // the supply's latest count, none before the first
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,18 @@ TEST(Showers, OneBonusBallPerFrameInTheSizeTheSupplyGives) {
     EXPECT_EQ(counts, expected) << "supply " << c.total << ": one at the trigger, then one at each frame's end";
     EXPECT_TRUE(b.Drops().empty()) << "supply " << c.total;
     EXPECT_EQ(b.supply->CurrentBallCount(), c.total) << "supply " << c.total;
+  }
+}
+
+// A supply so large that 2.5 times it does not fit an int still makes its shower (one ball a
+// frame, as long as the shower lasts) instead of none at all.
+TEST(Showers, AHugeSupplyStillMakesItsShower) {
+  for (const int total : {858993460, std::numeric_limits<int>::max()}) {
+    SupplyBoard b(total, total);
+    b.hub->BonusBallTriggered.Raise();
+    b.board.world.Step(5);
+    EXPECT_EQ(b.board.Tagged("BonusBall").size(), 6u) << "supply " << total;
+    EXPECT_EQ(b.supply->CurrentBallCount(), total);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/prefs/Prefs.h"
+#include "support/LogCapture.h"
 
 using bonus_test::BonusBench;
 using engine::GameObject;
@@ -153,16 +154,46 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BonusDuration,
                          testing::Values(DurationCase{BonusTypes::DoublePoint, 99 * 4},
                                          DurationCase{BonusTypes::FreeBalls, 6}));
 
-TEST(BonusDuration, AKindWithoutAnEntryStartsNothing) {
-  BonusBench b(1, R"([{"type": "DoublePoint", "timer": 2}])");
-  b.Step(1);
-  b.bench.hub().BonusStarted.Raise(BonusTypes::FreeBalls);
-  QuarterFrames(b, 40);
-  EXPECT_FALSE(b.timer().IsCurrentOnBonusTime());
-  EXPECT_FALSE(b.panel().ActiveSelf()) << "no panel";
-  EXPECT_TRUE(b.Heard("BonusEnded").empty());
-  EXPECT_EQ(b.timer().ReturnCurrentTime(BonusTypes::FreeBalls), 0.f);
-  EXPECT_EQ(b.timer().ReturnCurrentTime(BonusTypes::DoublePoint), 2.f);
+// Design data that gives a kind no usable duration would start a bonus that never ends (and
+// keeps the Board button locked for the rest of the run): each such kind is named in one error
+// at start and runs for the default duration, while the kinds given a duration keep theirs.
+TEST(BonusDuration, AKindWithoutAUsableDurationIsNamedAtStartAndRunsForTheDefault) {
+  struct Case {
+    std::string bonusTimes;
+    BonusTypes kind;             // the kind started
+    float otherKindsSeconds;     // the duration the other kind keeps
+    std::vector<std::string> errors;
+  };
+  const std::string where = "BonusTimeManager on 'BonusTimer': ";
+  const Case cases[] = {
+      {R"([{"type": "DoublePoint", "timer": 2}])", BonusTypes::FreeBalls, 2,
+       {where + "bonusTimes gives no duration for FreeBalls; it runs for 20 s"}},
+      {R"([{"type": "DoublePoint", "timer": 2}, {"type": "FreeBalls", "timer": 0}])", BonusTypes::FreeBalls, 2,
+       {where + "the duration of FreeBalls in bonusTimes is 0 s, and must be above 0; it runs for 20 s"}},
+      {R"([{"type": "DoublePoint", "timer": -3}, {"type": "FreeBalls", "timer": 1.5}])", BonusTypes::DoublePoint, 1.5,
+       {where + "the duration of DoublePoint in bonusTimes is -3 s, and must be above 0; it runs for 20 s"}},
+      {"[]", BonusTypes::DoublePoint, 20,
+       {where + "bonusTimes gives no duration for DoublePoint; it runs for 20 s",
+        where + "bonusTimes gives no duration for FreeBalls; it runs for 20 s"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bonusTimes);
+    BonusBench b(1, c.bonusTimes);
+    b.Step(1);
+    EXPECT_EQ(b.bench.w.world.log().Errors(), c.errors);
+    const BonusTypes other = c.kind == BonusTypes::FreeBalls ? BonusTypes::DoublePoint : BonusTypes::FreeBalls;
+    EXPECT_EQ(b.timer().ReturnCurrentTime(other), c.otherKindsSeconds);
+
+    b.heard.clear();
+    b.bench.hub().BonusStarted.Raise(c.kind);
+    EXPECT_TRUE(b.timer().IsCurrentOnBonusTime());
+    EXPECT_TRUE(b.panel().ActiveSelf()) << "the panel shows it";
+    QuarterFrames(b, 20 * 4);
+    EXPECT_TRUE(b.Heard("BonusEnded").empty()) << "20 s exactly: still running";
+    QuarterFrames(b, 1);
+    EXPECT_EQ(b.Heard("BonusEnded").size(), 1u) << "ends in the first frame past the default";
+    EXPECT_FALSE(b.timer().IsCurrentOnBonusTime());
+  }
 }
 
 TEST(BonusOffer, AfterABonusTheNextOfferWaitsAFreshDrawCountedOnlyWhileNothingIsOffered) {

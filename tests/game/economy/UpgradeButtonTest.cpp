@@ -12,6 +12,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UITextMesh.h"
+#include "support/FirstFrameHook.h"
 
 using Core::Analytics::DesignEvents;
 using DefaultNamespace::UpgradePaths;
@@ -98,6 +99,25 @@ TEST(UpgradeButtonTest, ShowsTheAuthoredTextUntilThePricesAreReadAtTheEndOfTheFi
   EXPECT_EQ(bench.label(UpgradePaths::Ball).RawText(), "$5");
   EXPECT_FALSE(bench.interactable(UpgradePaths::Board)) << "7 < 10, checked at the read";
   EXPECT_TRUE(bench.interactable(UpgradePaths::Ball)) << "7 >= 5";
+}
+
+// A gain and a click in the buttons' first frame (a catch in its physics steps, a click from an
+// operation) are checked against the real prices, not against a price of 0.
+TEST(UpgradeButtonTest, ThePriceCheckUsesTheRealPriceFromTheFirstFrame) {
+  ButtonBench bench;
+  engine::Prefs::SetFloat("money_new", 7);  // covers Ball (5), neither Board nor Income (10)
+  std::vector<std::string> seen;
+  bench.hud->AddComponent<testing_support::FirstFrameHook>([&] {
+    bench.hub().MoneyChanged.Raise(7);
+    for (UpgradePaths path : kPaths)
+      seen.push_back(std::string(DefaultNamespace::NameOf(path)) + " " + testing::PrintToString(bench.upgrade(path).Cost()) +
+                     (bench.interactable(path) ? " open" : " locked"));
+    bench.upgrade(UpgradePaths::Board).UpgradeValue();
+  });
+  bench.w.world.Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Board 10 locked", "Ball 5 open", "Income 10 locked"}));
+  EXPECT_EQ(engine::Prefs::GetInt("Board", 1), 1) << "7 does not buy a board of 10";
+  EXPECT_EQ(bench.hub().newMoney(), 7.f);
 }
 
 TEST(UpgradeButtonTest, ButtonsFollowTheBalanceOnEveryMoneyChange) {

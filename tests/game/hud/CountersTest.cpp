@@ -49,7 +49,7 @@ TEST(BallCounter, WaitsForTheSupplysAnnouncementThenFollowsEveryCount) {
   EXPECT_FALSE(w.icon.ActiveSelf());
 }
 
-TEST(BallCounter, FreeBallsShowTheIconAndAnEmptyTextUntilTheNextOrdinaryCount) {
+TEST(BallCounter, FreeBallsShowTheIconAndAnEmptyTextUntilTheBonusEnds) {
   BallCounterWorld w;
   w.hub->OnBallDropped.Raise(12);
 
@@ -64,13 +64,24 @@ TEST(BallCounter, FreeBallsShowTheIconAndAnEmptyTextUntilTheNextOrdinaryCount) {
     ASSERT_TRUE(w.icon.ActiveSelf());
   }
 
+  // The end shows the supply's latest count at once, not a blank until the next drop.
   w.hub->BonusEnded.Raise();
   EXPECT_FALSE(w.icon.ActiveSelf());
   EXPECT_FALSE(w.balls.IsFreeBall());
+  EXPECT_EQ(w.Text(), "0") << "the last count heard during the bonus";
   w.hud.world.Step(30);
-  EXPECT_EQ(w.Text(), "") << "the text stays empty until a count arrives";
+  EXPECT_EQ(w.Text(), "0");
   w.hub->OnBallRegained.Raise(13);
   EXPECT_EQ(w.Text(), "13");
+}
+
+TEST(BallCounter, AFreeBallsBonusBeforeAnyCountEndsOnTheAuthoredText) {
+  BallCounterWorld w;
+  w.hub->BonusStarted.Raise(BonusTypes::FreeBalls);
+  w.hub->BonusEnded.Raise();
+  EXPECT_EQ(w.Text(), "") << "no count to show yet: the text stays as the bonus left it";
+  w.hub->OnBallDropped.Raise(2);
+  EXPECT_EQ(w.Text(), "2");
 }
 
 TEST(BallCounter, ADoublePointBonusLeavesItAlone) {
