@@ -23,6 +23,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/text/DeviceLocale.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/FrameRate.h"
@@ -68,6 +69,7 @@ int App::Run() {
     return 0;
   }
   if (!CheckOutputFolders()) return 1;
+  engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
   if (options_.headless) return RunHeadless();
 
   std::string reason;

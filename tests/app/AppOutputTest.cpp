@@ -26,6 +26,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/window/ScopedEnvironment.h"
 #include "support/SmallDisk.h"
 #include "support/TempFolder.h"
@@ -164,6 +165,23 @@ TEST_F(AppOutputTest, AnOutputFileThatCannotBeWrittenIsNamedInOneLineBeforeAnyth
     EXPECT_TRUE(run.out.empty()) << "nothing ran:\n" << run.out;
   }
   EXPECT_FALSE(std::filesystem::exists(Data())) << "not even the data folder was made";
+}
+
+// The device's decimal separator comes from the environment's locale when the run starts; the
+// files the run writes keep the point numbers are read back with.
+TEST_F(AppOutputTest, TheRunTakesTheDecimalSeparatorFromTheEnvironmentAndItsFilesKeepThePoint) {
+  SeedWallet(2.5f);
+  window_testing::ScopedEnvironment env;
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_NUMERIC", "fr_FR.UTF-8");
+  const auto stateFile = temp_ / "state.json";
+  const RunResult run = RunApp({"--headless", "--frames", "3", "--data-dir", Data().string(), "--state-file", stateFile.string()});
+  const char separator = engine::NumberFormat::DecimalSeparator();
+  engine::NumberFormat::SetDecimalSeparator('.');
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(separator, ',');
+  EXPECT_EQ(ReadJson(stateFile)["money"], 2.5);
+  EXPECT_EQ(LastLineJson(run.out)["money"], 2.5);
 }
 
 // An output path that holds anything but a regular file is refused before the run, with what it

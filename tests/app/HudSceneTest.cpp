@@ -23,6 +23,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRaycaster.h"
+#include "platform/render/TextMesh.h"
+#include "platform/text/DeviceLocale.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/UITextMesh.h"
+#include "platform/window/ScopedEnvironment.h"
 #include "support/FirstFrameHook.h"
 
 namespace {
@@ -187,6 +192,31 @@ TEST_F(HudSceneTest, ATapOnASpawnedTriggerStartsAShower) {
 
 // A player who already has the last board: the Board button shows its max object at start and
 // stays locked however much money there is, and clicking it buys nothing.
+// On a device whose locale writes a decimal comma (the app reads it from the environment at
+// start), catcher values, prices and both counters write a comma.
+TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparator) {
+  window_testing::ScopedEnvironment env;
+  env.Set("LC_ALL", "de_DE.UTF-8");
+  engine::DeviceLocale::ApplyToNumberFormat();
+  struct PointAgain {
+    ~PointAgain() { engine::NumberFormat::SetDecimalSeparator('.'); }
+  } pointAgain;
+  std::filesystem::create_directories(DataFolder());
+  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 12);  // price 1487.8
+  StartFirstRun();
+  SetWallet(1500);
+  session().hub()->OnBallRegained.Raise(1001);
+
+  auto textOf = [&](const char* object) {
+    return session().engine().scene().FindObject(object)->GetComponent<engine::TextMesh>()->GetText();
+  };
+  EXPECT_EQ(textOf("Catcher 0 Value"), "$15,00") << "4 x (1 + 11 x 0.25)";
+  EXPECT_EQ(textOf("Money Counter"), "$ 1,5K");
+  EXPECT_EQ(textOf("Ball Counter"), "1,00K");
+  UpgradeButton& income = ButtonFor(UpgradePaths::Income);
+  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,5K") << "the price label";
+}
+
 TEST_F(HudSceneTest, WithTheLastBoardStoredTheBoardButtonShowsMaxAndStaysLocked) {
   std::filesystem::create_directories(DataFolder());
   engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Board", 5);

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Screen.h"
+#include "platform/text/NumberFormat.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -53,6 +54,10 @@ class HubJournal {
 // own (with a real preference store file), with a fixed seed and the log captured.
 class MainScene : public ::testing::Test {
  protected:
+  // The texts checked here are written with a decimal point, whatever locale an earlier run in
+  // this process took from the environment.
+  MainScene() { engine::NumberFormat::SetDecimalSeparator('.'); }
+
   static std::filesystem::path Assets() { return std::filesystem::path(PEGFALL_SOURCE_DIR) / "assets"; }
   std::filesystem::path DataFolder() const { return temp_.Path() / "data"; }
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 // Number-to-text formats in the device's number format: the decimal separator is a setting
-// ("." by default; "," where the device's locale writes 2,50) and digits are never grouped.
+// ("." by default; "," where the device's locale writes 2,50; DeviceLocale sets it from the
+// environment when the game starts) and digits are never grouped.
 // Supported format strings (case-insensitive letter, optional precision 0 to 15):
 //   "F"/"Fn"  fixed point with n decimals (default 2), rounding half away from zero: 2.745 -> "2.75"
 //   "N"/"Nn"  the same as "Fn" (no grouping)
