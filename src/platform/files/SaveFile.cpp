@@ -1,11 +1,11 @@
 #include "platform/files/SaveFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace engine {
@@ -195,16 +195,27 @@ bool SaveFile::Write(const std::filesystem::path& path, std::string_view text, s
 }
 
 bool SaveFile::ReadBytes(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-  std::error_code code;
-  const auto size = std::filesystem::file_size(path, code);
-  if (code) {
-    error = "could not read " + path.string() + ": " + code.message();
+  // Plain reads into a buffer of exactly the file's size: no stream buffer, nothing else.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    error = "could not read " + path.string() + ": " + Reason(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-    error = "could not read " + path.string() + ": it changed or could not be opened while it was read";
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  char extra = 0;
+  const bool grew = done == bytes.size() && ::read(fd, &extra, 1) > 0;
+  ::close(fd);
+  if (done != bytes.size() || grew) {
+    error = "could not read " + path.string() + ": it changed while it was read";
     bytes.clear();
     return false;
   }
