@@ -292,6 +292,22 @@ TEST_F(PlacementScene, PatternIsBuiltUnderTheToolAndTheLastOneRemoved) {
   EXPECT_EQ(toolObject.transform().Child(0).gameObject().Name(), "Circle Pattern");
 }
 
+TEST_F(PlacementScene, PatternFollowsTheToolsPlacementAndRotation) {
+  auto& toolObject = world.Create("tool");
+  toolObject.transform().SetPosition({0, 0, 10});
+  toolObject.transform().SetRotation(engine::Quaternion::AngleAxis(90, {0, 0, 1}));
+  auto* tool = toolObject.AddComponent<ObjectSpawnerEditorTool>();
+  tool->SetTemplate(Crate());
+  tool->SetPatternCenter({1, 0, 0});  // in the tool's own space: world (0, 1, 10)
+  tool->numberOfBallsLine = 3;
+  tool->lineDistance = 4;
+  tool->CreateLinePattern();
+  auto& parent = toolObject.transform().Child(0);
+  EXPECT_EQ(parent.gameObject().Name(), "Line Pattern");
+  ExpectNear(parent.Position(), {0, 1, 10}, "parent");
+  ExpectNear(parent.Child(2).Position(), {0, 5, 10}, "line end along the tool's turned x axis");
+}
+
 TEST_F(PlacementScene, RandomSpawnerScattersCopiesInsideItsBoxWithoutOverlap) {
   auto& volume = world.Create("volume");
   volume.transform().SetPosition({0, 5, 0});
