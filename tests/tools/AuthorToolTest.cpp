@@ -158,6 +158,25 @@ TEST_F(AuthorToolTest, GivesAnIdentifierOnceAndKeepsIt) {
   EXPECT_NE(out.str().find("1 already had one"), std::string::npos);
 }
 
+TEST_F(AuthorToolTest, WorksOnTemplatesAndKeepsTheirOneRoot) {
+  const auto rack = temp / "assets" / "templates" / "Rack.json";
+  std::ofstream(rack) << R"({"objects": [{"name": "Rack", "components": [
+    {"type": "ObjectSpawnerEditorTool", "builderPattern": "Square", "Template": {"template": "Crate"},
+     "numberOfWidthBallSquare": 2, "numberOfHeightBallSquare": 3, "widthSquare": 2, "heightSquare": 2}]}]})";
+  ASSERT_EQ(Run({"pattern", rack.string()}), 0) << err.str();
+  const Json document = engine::ParseJsonText(ReadFile(rack));
+  ASSERT_EQ(document["objects"].size(), 1u);
+  const Json* square = Child(document["objects"][0], "Square Pattern");
+  ASSERT_NE(square, nullptr);
+  ASSERT_EQ(square->at("children").size(), 6u);
+  EXPECT_EQ(square->at("children")[5]["name"], "Point_1_2");
+  EXPECT_EQ(square->at("children")[5]["position"], Json::parse("[1, 1, 0]"));
+  // A second root would make it no template: refused, with the reader's reason.
+  std::ofstream(rack, std::ios::trunc) << R"({"objects": [{"name": "A"}, {"name": "B"}]})";
+  EXPECT_EQ(Run({"guid", rack.string()}), 1);
+  EXPECT_NE(err.str().find("Rack.json"), std::string::npos) << err.str();
+}
+
 TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
   struct Case {
     const char* name;
