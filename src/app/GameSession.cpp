@@ -6,6 +6,8 @@
 
 #include "app/AppComponents.h"
 #include "app/Physics2DSettings.h"
+#include "framework/helpers/UtilityHelperRegistration.h"
+#include "framework/helpers/Utils.h"
 #include "game/GameRegistration.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
@@ -34,6 +36,8 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {
   engine::RegisterPlatformComponents(registry_);
   RegisterGameComponents(registry_);
   RegisterAppComponents(registry_);
+  RegisterUtilityHelperComponents(registry_);
+  Core::HelperComponents::Utils::UseRegistry(&registry_);
 }
 
 GameSession::~GameSession() {
@@ -42,6 +46,8 @@ GameSession::~GameSession() {
   engine_.reset();
   analytics_.Uninstall();
   if (store_) engine::Prefs::Use(nullptr);
+  Core::HelperComponents::Utils::UseRegistry(nullptr);
+  engine::DataFolder::SetCurrent(std::nullopt);
 }
 
 bool GameSession::Start(std::string& error, Entry entry) {
@@ -84,6 +90,7 @@ bool GameSession::OpenStore(std::string& error) {
     store_ = engine::PreferenceStore::OpenInMemory();
   }
   engine::Prefs::Use(store_.get());
+  engine::DataFolder::SetCurrent(options_.dataFolder);
   return true;
 }
 

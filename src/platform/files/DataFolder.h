@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -35,8 +36,15 @@ class DataFolder {
   // the reason, and returns false.
   static bool Ensure(const std::filesystem::path& folder);
 
+  // The folder this run keeps its files in, once the program has chosen it (nullopt before,
+  // or when there is none); save files written by game code go there.
+  static const std::optional<std::filesystem::path>& Current() { return current_; }
+  static void SetCurrent(std::optional<std::filesystem::path> folder) { current_ = std::move(folder); }
+
  private:
   static std::optional<std::filesystem::path> FromEnvironment(const Environment& environment);
+
+  static inline std::optional<std::filesystem::path> current_;
 };
 
 }  // namespace engine

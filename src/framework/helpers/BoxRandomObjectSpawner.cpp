@@ -1,0 +1,53 @@
+#include "framework/helpers/BoxRandomObjectSpawner.h"
+
+#include <cmath>
+
+#include "framework/helpers/VolumeFiller.h"
+#include "platform/assets/Template.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/registry/ComponentRegistry.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace Core::HelperComponents {
+
+std::optional<engine::Bounds> BoxRandomObjectSpawner::WorldBoxOf(const engine::GameObject& object) {
+  const auto* mesh = object.GetComponentInChildren<engine::MeshRenderer>(true);
+  if (!mesh) return std::nullopt;
+  const engine::Transform& at = mesh->transform();
+  const engine::Vector3 scale = at.LossyScale();
+  const engine::Vector3 size = mesh->Size();
+  return engine::Bounds(at.Position(), {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)});
+}
+
+void BoxRandomObjectSpawner::SpawnTemplatesRuntime() {
+  const std::optional<engine::Bounds> volume = WorldBoxOf(gameObject());
+  if (!volume) {
+    engine::Log::Error("BoxRandomObjectSpawner on '" + gameObject().Name() + "' has no box to fill");
+    return;
+  }
+  if (!template_) {
+    engine::Log::Error("BoxRandomObjectSpawner on '" + gameObject().Name() + "' has no template");
+    return;
+  }
+  VolumeFiller filler(*volume, numberOfTrials);
+  for (int i = 0; i < numberOfObjects; ++i) {
+    engine::GameObject& copy = template_->Instantiate(scene());
+    engine::Vector3 position;
+    if (const std::optional<engine::Bounds> box = WorldBoxOf(copy))
+      if (filler.FindPositionToBounds(*box, position)) copy.transform().SetPosition(position);
+    copy.transform().SetParent(&transform(), true);
+  }
+}
+
+void BoxRandomObjectSpawner::Register(engine::ComponentRegistry& registry) {
+  registry.Register<BoxRandomObjectSpawner>("BoxRandomObjectSpawner")
+      .Field("template", &BoxRandomObjectSpawner::template_)
+      .Field("numberOfObjects", &BoxRandomObjectSpawner::numberOfObjects)
+      .Field("numberOfTrials", &BoxRandomObjectSpawner::numberOfTrials)
+      .Operation("SpawnTemplatesRuntime", &BoxRandomObjectSpawner::SpawnTemplatesRuntime);
+}
+
+}  // namespace Core::HelperComponents

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/assets/TemplateRef.h"
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+
+namespace engine {
+class ComponentRegistry;
+class GameObject;
+}  // namespace engine
+
+namespace Core::HelperComponents {
+
+// Scatters numberOfObjects copies of a template at random, non-overlapping places inside the box
+// its own object carries, at run time. Each copy is moved to the place a VolumeFiller finds for
+// its box (or stays where it was made when none is found) and becomes a child of the spawner,
+// keeping its world placement.
+//
+// An object's box is the world box of its box mesh (a MeshRenderer: its size times the object's
+// world scale, about its world position): the spawner's own object for the volume, the copy's
+// root or first child that has one for the copies.
+class BoxRandomObjectSpawner : public engine::Component {
+ public:
+  int numberOfTrials = 100;
+
+  void SpawnTemplatesRuntime();
+
+  void SetTemplate(engine::TemplateRef templateRef) { template_ = templateRef; }
+  void SetNumberOfObjects(int count) { numberOfObjects = count; }
+  // The world box of an object's mesh, or of the first descendant's that has one.
+  static std::optional<engine::Bounds> WorldBoxOf(const engine::GameObject& object);
+
+  static void Register(engine::ComponentRegistry& registry);
+
+ private:
+  engine::TemplateRef template_;
+  int numberOfObjects = 0;
+};
+
+}  // namespace Core::HelperComponents

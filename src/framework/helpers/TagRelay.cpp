@@ -1,0 +1,17 @@
+#include "framework/helpers/TagRelay.h"
+
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+namespace Core::HelperComponents {
+
+void TagRelay::Deliver(engine::Component& relay, engine::GameObject& other,
+                       engine::ListenerList<engine::GameObject*>& listeners, bool destroyAfter) {
+  const engine::Ref<engine::Component> self(&relay);
+  listeners.Invoke(&other);
+  // A listener may have destroyed the relay's object already: then there is nothing left to do.
+  if (!self || relay.gameObject().IsMarkedForDestroy()) return;
+  if (destroyAfter) engine::Destroy(&relay.gameObject());
+}
+
+}  // namespace Core::HelperComponents

@@ -1,0 +1,80 @@
+// Replaces the global operator new of this program (which is why it is a program of its own) to
+// record the largest single request while a load runs: loading a damaged save must never reserve
+// what the file claims, only what it holds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/helpers/Utils.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/SaveFile.h"
+#include "support/TempFolder.h"
+#include "support/World.h"
+
+namespace {
+bool watching = false;
+std::size_t largest = 0;
+
+void* Allocate(std::size_t size) {
+  if (watching && size > largest) largest = size;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Core::HelperComponents::Utils;
+
+struct Record {
+  int level = 0;
+};
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+TEST(SaveLoadAllocation, DamagedFilesCostNoMoreThanTheirOwnSize) {
+  testing_support::World world;
+  testing_support::TempFolder temp;
+  engine::ComponentRegistry registry;
+  registry.RegisterPlain<Record>("Record").Field("level", &Record::level);
+  Utils::UseRegistry(&registry);
+  engine::DataFolder::SetCurrent(temp.Path());
+  const std::string header = engine::SaveFile::Encode("").substr(0, engine::SaveFile::kHeaderSize);
+  const std::vector<std::string> files = {
+      header + Bytes({6, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x07}) + "{}" + Bytes({11}),  // claims 2 GiB
+      header + Bytes({6, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f}) + Bytes({11}),              // claims 256 MiB
+      header + Bytes({6, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}),                 // endless length
+      engine::SaveFile::Encode(std::string(40, '[')),                                        // deep bad JSON
+  };
+  for (const std::string& bytes : files) {
+    std::ofstream(temp / "slot.txt", std::ios::binary | std::ios::trunc) << bytes;
+    world.log().Clear();
+    largest = 0;
+    watching = true;
+    const auto loaded = Utils::LoadSerializable<Record>("slot");
+    watching = false;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(world.log().Errors().size(), 1u);
+    // The file's bytes, its path, the message and the parser's bookkeeping: a few hundred bytes.
+    EXPECT_LT(largest, 1024u) << bytes.size() << "-byte file";
+  }
+  Utils::UseRegistry(nullptr);
+  engine::DataFolder::SetCurrent(std::nullopt);
+}
+
+}  // namespace

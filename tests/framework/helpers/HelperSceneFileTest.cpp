@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "framework/helpers/DelayedCall.h"
+#include "framework/helpers/Grid2D.h"
+#include "framework/helpers/HollowBox.h"
+#include "framework/helpers/ObjectSpawnerEditorTool.h"
+#include "framework/helpers/TriggerRelay.h"
+#include "framework/helpers/UtilityHelperRegistration.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/registry/PlatformComponents.h"
+#include "support/TempFolder.h"
+#include "support/World.h"
+
+using namespace Core::HelperComponents;
+
+namespace {
+
+// Every helper of the box, with its fields, as a scene file names them.
+constexpr const char* kScene = R"({"objects": [
+  {"id": "money", "name": "Money", "components": [
+    {"type": "ParticleSystem"},
+    {"type": "MoneyFlowController", "ViewPortAim": [0.9, 0.9], "flowStartLifeTime": 0.5, "planeDistance": 8,
+     "deltaBetweenEmits": 0}]},
+  {"name": "Time", "components": [{"type": "TimeScaleController"}, {"type": "Utils"}, {"type": "Photographer"}]},
+  {"id": "tool", "name": "Tool", "components": [
+    {"type": "ObjectSpawnerEditorTool", "builderPattern": "Disc", "patternCenter": [0, 1, 0], "spawnScaleFactor": 2,
+     "Template": {"template": "Crate"}, "numberOfBallsLine": 3, "lineDirection": [0, 1, 0], "lineDistance": 4,
+     "numberOfBallsCircle": 5, "radiusCircle": 2, "arcAngleCircle": 180, "numberOfBallsOfOuterCircle": 8,
+     "radiusDisc": 4, "arcAngleDisc": 360, "numberOfCircles": 2, "widthSquare": 3, "heightSquare": 3,
+     "numberOfWidthBallSquare": 2, "numberOfHeightBallSquare": 2, "numberOfBallsSpiral": 6, "startRadius": 1,
+     "growFactor": 0.2, "delta": 0.3, "constantDistanceBetweenNodes": true, "widthCube": 2, "heightCube": 2,
+     "depthCube": 2, "numberOfWidthBallCube": 2, "numberOfHeightBallCube": 2, "numberOfDepthBallCube": 2}]},
+  {"id": "spawner", "name": "Spawner", "components": [
+    {"type": "MeshRenderer", "mesh": "Box", "size": [4, 4, 4]},
+    {"type": "BoxRandomObjectSpawner", "template": {"template": "Crate"}, "numberOfObjects": 3, "numberOfTrials": 20}]},
+  {"name": "Grid", "components": [{"type": "Grid2D", "bounds": [6, 4], "numberOfRow": 2, "numberOfColumn": 3}]},
+  {"id": "box", "name": "Box", "components": [
+    {"type": "HollowBox", "width": 3, "depth": 2, "height": 1.5, "wallDepth": 0.1, "createGround": true,
+     "createCeil": false, "walls": [{"object": "w0"}, {"object": "w1"}, {"object": "w2"}, {"object": "w3"}],
+     "ground": null, "ceil": null}],
+   "children": [{"id": "w0"}, {"id": "w1"}, {"id": "w2"}, {"id": "w3"}]},
+  {"id": "zone", "name": "Zone", "components": [
+    {"type": "TriggerRelay", "tags": [{"value": "Ball"}], "destroyOnEnter": false, "destroyOnExit": true,
+     "triggerEnter": [{"target": "grid", "component": "Grid2D", "operation": "Fill"}], "triggerExit": []},
+    {"type": "CollisionRelay", "tags": ["Ball"], "collisionEnter": [], "collisionExit": []}]},
+  {"id": "grid", "name": "Grid Two", "components": [{"type": "Grid2D", "bounds": [2, 2], "numberOfRow": 1, "numberOfColumn": 1}]},
+  {"name": "Later", "components": [
+    {"type": "DelayedCall", "delay": 0.25,
+     "call": [{"target": "spawner", "component": "BoxRandomObjectSpawner", "operation": "SpawnTemplatesRuntime"}]},
+    {"type": "GUIDGenerator", "_guid": "1b4e28ba-2fa1-41d2-883f-0016d3cca427"},
+    {"type": "ObjectInitializer"}]}
+]})";
+
+TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
+  engine::ComponentRegistry registry;
+  engine::RegisterPlatformComponents(registry);
+  RegisterUtilityHelperComponents(registry);
+  testing_support::TempFolder temp;
+  std::filesystem::create_directories(temp / "scenes");
+  std::filesystem::create_directories(temp / "templates");
+  std::ofstream(temp / "templates" / "Crate.json")
+      << R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})";
+  std::ofstream(temp / "scenes" / "Helpers.json") << kScene;
+  std::ofstream(temp / "build.json") << R"({"scenes": ["Helpers"]})";
+  engine::AssetLibrary library(registry, temp.Path());
+  testing_support::World world;
+  ASSERT_TRUE(library.InstallBuildList(world.engine()));
+  ASSERT_TRUE(world.engine().LoadSceneNow(0)) << testing::PrintToString(world.log().Errors());
+  world.Step(30);
+  EXPECT_TRUE(world.log().Errors().empty()) << testing::PrintToString(world.log().Errors());
+
+  auto& scene = world.scene();
+  auto* tool = scene.FindComponent<ObjectSpawnerEditorTool>();
+  ASSERT_TRUE(tool);
+  EXPECT_EQ(tool->BuilderPattern(), ObjectSpawnerEditorTool::Pattern::Disc);
+  EXPECT_EQ(tool->DiscLayout()->CopyCount(), 12);  // rings of 8 and 4
+  EXPECT_EQ(scene.FindObject("Spawner")->transform().ChildCount(), 3u);  // the delayed call ran
+  auto* box = scene.FindComponent<HollowBox>();
+  box->OnFieldsEdited();
+  EXPECT_EQ(box->Wall(0), scene.FindObject("w0"));
+  ASSERT_TRUE(box->Ground());
+  EXPECT_EQ(scene.FindObject("Box")->transform().ChildCount(), 5u);
+  auto* ball = &world.Create("ball");
+  ball->SetTag("Ball");
+  auto* relay = scene.FindComponent<TriggerRelay>();
+  relay->RelayEnter(*ball);
+  EXPECT_TRUE(scene.FindObject("Grid Two")->GetComponent<Grid2D>()->isFilled());
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry/Json.h"
+#include "platform/registry/JsonText.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tools/AuthorTool.h"
+#include "tools/AuthoringJsonWriter.h"
+
+using engine::Json;
+
+namespace {
+
+// A crate with an inner part that refers to it, so copies must get ids of their own.
+constexpr const char* kCrate = R"({"objects": [
+  {"id": "crate", "name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}, {"type": "Grid2D"}],
+   "children": [{"id": "lid", "name": "Lid", "components": [
+     {"type": "Button", "onClick": [{"target": "crate", "component": "Grid2D", "operation": "Fill"}]}]}]}
+]})";
+
+constexpr const char* kScene = R"({"objects": [
+  {"id": "tool", "name": "Tool", "position": [0, 0, 5], "components": [
+    {"type": "ObjectSpawnerEditorTool", "builderPattern": "Circle", "Template": {"template": "Crate"},
+     "numberOfBallsCircle": 4, "radiusCircle": 2, "arcAngleCircle": 90, "spawnScaleFactor": 0.5,
+     "patternCenter": [0, 1, 0]}]},
+  {"id": "box", "name": "Pen", "components": [
+    {"type": "HollowBox", "width": 4, "depth": 2, "height": 1, "wallDepth": 0.25, "createGround": true}]},
+  {"id": "marker", "name": "Marker", "components": [{"type": "GUIDGenerator"}]}
+]})";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A copy of an assets folder with one scene, so every test works on its own files.
+struct AuthorToolTest : ::testing::Test {
+  AuthorToolTest() {
+    std::filesystem::create_directories(temp / "assets" / "templates");
+    std::filesystem::create_directories(temp / "assets" / "scenes");
+    std::ofstream(temp / "assets" / "templates" / "Crate.json") << kCrate;
+    WriteScene(kScene);
+  }
+  void WriteScene(const std::string& text) { std::ofstream(scene, std::ios::binary | std::ios::trunc) << text; }
+  int Run(std::vector<std::string> arguments) {
+    out.str("");
+    err.str("");
+    return tools::AuthorTool::Run(arguments, out, err);
+  }
+  Json Scene() const { return engine::ParseJsonText(ReadFile(scene)); }
+  static const Json* Child(const Json& object, const std::string& name) {
+    if (!object.contains("children")) return nullptr;
+    for (const Json& child : object["children"])
+      if (child.value("name", "") == name) return &child;
+    return nullptr;
+  }
+
+  testing_support::LogCapture log;
+  testing_support::TempFolder temp;
+  std::filesystem::path scene = temp / "assets" / "scenes" / "Work.json";
+  std::ostringstream out, err;
+};
+
+TEST_F(AuthorToolTest, LaysOutAPatternAsCopiesOfTheTemplate) {
+  ASSERT_EQ(Run({"pattern", scene.string(), "--object", "tool"}), 0) << err.str();
+  EXPECT_NE(out.str().find("laid out Circle Pattern with 4 copies of Crate"), std::string::npos) << out.str();
+  const Json document = Scene();
+  const Json* pattern = Child(document["objects"][0], "Circle Pattern");
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->at("position"), Json::parse("[0, 1, 0]"));
+  const Json& copies = pattern->at("children");
+  ASSERT_EQ(copies.size(), 4u);
+  EXPECT_EQ(copies[0]["name"], "Crate");
+  EXPECT_EQ(copies[0]["position"], Json::parse("[0, 2, 0]"));
+  EXPECT_EQ(copies[1]["position"], Json::parse("[-1, 1.73205, 0]"));  // computed places are kept to 5 decimals
+  EXPECT_EQ(copies[3]["position"], Json::parse("[-2, 0, 0]"));
+  EXPECT_EQ(copies[0]["scale"], 0.5);
+  // Each copy's ids are its own, and its references follow them.
+  const std::string id = copies[1]["id"];
+  EXPECT_NE(id, "crate");
+  EXPECT_EQ(copies[1]["children"][0]["components"][0]["onClick"][0]["target"], id);
+  // Laying out again adds a second pattern; the file stays in the assets' own layout.
+  ASSERT_EQ(Run({"pattern", scene.string()}), 0) << err.str();
+  const std::string text = ReadFile(scene);
+  EXPECT_EQ(tools::AuthoringJsonWriter::Render(engine::ParseJsonText(text)), text);
+  EXPECT_EQ(text.rfind("{\"objects\": [\n", 0), 0u);
+  int patterns = 0;
+  const Json twice = Scene();
+  for (const Json& child : twice["objects"][0]["children"]) patterns += child["name"] == "Circle Pattern";
+  EXPECT_EQ(patterns, 2);
+}
+
+TEST_F(AuthorToolTest, RemovesThePatternLaidOutLast) {
+  ASSERT_EQ(Run({"pattern", scene.string()}), 0) << err.str();
+  std::string text = ReadFile(scene);
+  const std::size_t at = text.find("\"numberOfBallsCircle\": 4");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 24, "\"numberOfBallsCircle\": 3");
+  WriteScene(text);
+  ASSERT_EQ(Run({"pattern", scene.string()}), 0) << err.str();
+  ASSERT_EQ(Run({"remove-pattern", scene.string()}), 0) << err.str();
+  const Json after = Scene();
+  const Json& children = after["objects"][0]["children"];
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0]["children"].size(), 4u);  // the first one stays
+  ASSERT_EQ(Run({"remove-pattern", scene.string()}), 0);
+  const std::string before = ReadFile(scene);
+  EXPECT_EQ(Run({"remove-pattern", scene.string()}), 1);
+  EXPECT_NE(err.str().find("/objects/0: there is no pattern to remove"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadFile(scene), before);
+}
+
+TEST_F(AuthorToolTest, SizesAHollowBoxAndReusesItsWalls) {
+  ASSERT_EQ(Run({"hollow-box", scene.string(), "--object", "box"}), 0) << err.str();
+  EXPECT_NE(out.str().find("5 pieces made"), std::string::npos) << out.str();
+  Json document = Scene();
+  const Json& box = document["objects"][1];
+  const Json& entry = box["components"][0];
+  ASSERT_EQ(entry["walls"].size(), 4u);
+  const Json* wall = Child(box, "Wall 0");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(entry["walls"][0]["object"], wall->at("id"));
+  EXPECT_EQ(wall->at("position"), Json::parse("[2.125, 0.5, 0]"));
+  EXPECT_EQ(wall->at("rotation"), Json::parse("[0, 90, 0]"));
+  EXPECT_EQ(wall->at("scale"), Json::parse("[2.5, 1, 0.25]"));
+  const Json* ground = Child(box, "Ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->at("scale"), Json::parse("[4.25, 0.25, 2.25]"));
+  EXPECT_EQ(entry["ground"]["object"], ground->at("id"));
+
+  // Resized: the same pieces move, none are added.
+  std::string text = ReadFile(scene);
+  const std::size_t at = text.find("\"width\": 4");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 10, "\"width\": 6");
+  WriteScene(text);
+  ASSERT_EQ(Run({"hollow-box", scene.string(), "--object", "box"}), 0) << err.str();
+  EXPECT_NE(out.str().find("0 pieces made"), std::string::npos) << out.str();
+  document = Scene();
+  EXPECT_EQ(document["objects"][1]["children"].size(), 5u);
+  EXPECT_EQ(Child(document["objects"][1], "Wall 0")->at("position"), Json::parse("[3.125, 0.5, 0]"));
+}
+
+TEST_F(AuthorToolTest, GivesAnIdentifierOnceAndKeepsIt) {
+  ASSERT_EQ(Run({"guid", scene.string()}), 0) << err.str();
+  const std::string guid = Scene()["objects"][2]["components"][0]["_guid"];
+  EXPECT_EQ(guid.size(), 36u);
+  ASSERT_EQ(Run({"guid", scene.string(), "--object", "marker"}), 0) << err.str();
+  EXPECT_EQ(Scene()["objects"][2]["components"][0]["_guid"], guid);
+  EXPECT_NE(out.str().find("1 already had one"), std::string::npos);
+}
+
+TEST_F(AuthorToolTest, WorksOnTemplatesAndKeepsTheirOneRoot) {
+  const auto rack = temp / "assets" / "templates" / "Rack.json";
+  std::ofstream(rack) << R"({"objects": [{"name": "Rack", "components": [
+    {"type": "ObjectSpawnerEditorTool", "builderPattern": "Square", "Template": {"template": "Crate"},
+     "numberOfWidthBallSquare": 2, "numberOfHeightBallSquare": 3, "widthSquare": 2, "heightSquare": 2}]}]})";
+  ASSERT_EQ(Run({"pattern", rack.string()}), 0) << err.str();
+  const Json document = engine::ParseJsonText(ReadFile(rack));
+  ASSERT_EQ(document["objects"].size(), 1u);
+  const Json* square = Child(document["objects"][0], "Square Pattern");
+  ASSERT_NE(square, nullptr);
+  ASSERT_EQ(square->at("children").size(), 6u);
+  EXPECT_EQ(square->at("children")[5]["name"], "Point_1_2");
+  EXPECT_EQ(square->at("children")[5]["position"], Json::parse("[1, 1, 0]"));
+  // A second root would make it no template: refused, with the reader's reason.
+  std::ofstream(rack, std::ios::trunc) << R"({"objects": [{"name": "A"}, {"name": "B"}]})";
+  EXPECT_EQ(Run({"guid", rack.string()}), 1);
+  EXPECT_NE(err.str().find("Rack.json"), std::string::npos) << err.str();
+}
+
+TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> command;
+    std::string mentions;
+  };
+  const std::vector<Case> cases = {
+      {"malformed JSON", "{\"objects\": [\n  {\"name\": \"Tool\",,}\n]}", {"guid"}, "malformed JSON at line 2, column"},
+      {"unknown field", R"({"objects": [{"components": [{"type": "GUIDGenerator", "bogus": 1}]}]})", {"guid"},
+       "/objects/0/components/0"},
+      {"wrong kind", R"({"objects": [{"components": [{"type": "HollowBox", "width": "wide"}]}]})", {"hollow-box"},
+       "/objects/0/components/0/width"},
+      {"missing template", R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "Template": {"template": "Nope"}}]}]})",
+       {"pattern"}, "Nope"},
+      {"no such object", kScene, {"pattern", "--object", "ghost"}, "no object named 'ghost'"},
+      {"degenerate pattern",
+       R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "builderPattern": "Disc", "Template": {"template": "Crate"}}]}]})",
+       {"pattern"}, "cannot be laid out"},
+  };
+  for (const Case& c : cases) {
+    WriteScene(c.text);
+    std::vector<std::string> arguments = {c.command[0], scene.string()};
+    arguments.insert(arguments.end(), c.command.begin() + 1, c.command.end());
+    EXPECT_EQ(Run(arguments), 1) << c.name;
+    EXPECT_NE(err.str().find(scene.string()), std::string::npos) << c.name << ": " << err.str();
+    EXPECT_NE(err.str().find(c.mentions), std::string::npos) << c.name << ": " << err.str();
+    EXPECT_EQ(ReadFile(scene), c.text) << c.name;
+  }
+  EXPECT_EQ(Run({"explode", scene.string()}), 2);
+  EXPECT_NE(err.str().find("unknown command"), std::string::npos);
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out.str().find("usage: pegfall-author"), std::string::npos);
+}
+
+}  // namespace
