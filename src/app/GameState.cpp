@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/BootRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -40,6 +41,7 @@ GameState GameState::Of(GameSession& session) {
   s.moneySpent = record.MoneySpent();
   s.frames = engine::Time::FrameCount();
   s.gameSeconds = engine::Time::Clock();
+  s.boot = session.Boot();
   return s;
 }
 
@@ -58,6 +60,7 @@ engine::Json GameState::ToJson() const {
       {"purchases", PerPathValues::ToJson(purchases, total)},
       {"frames", frames},
       {"gameSeconds", gameSeconds},
+      {"boot", BootRecord::ToJson(boot)},
   };
 }
 

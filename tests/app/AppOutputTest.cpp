@@ -184,6 +184,7 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the video subsystem with it";
 }
 
+// The request comes while the boot splash shows: the run ends there, before the main scene.
 TEST_F(AppOutputTest, InAWindowAQuitRequestEndsTheRunAfterTheFrameUnderWay) {
   window_testing::ScopedEnvironment env;
   env.UseTheDummyDisplay();
@@ -196,7 +197,8 @@ TEST_F(AppOutputTest, InAWindowAQuitRequestEndsTheRunAfterTheFrameUnderWay) {
   ASSERT_EQ(run.code, 0) << run.err;
   const Json summary = LastLineJson(run.out);
   EXPECT_LT(summary["gameSeconds"].get<double>(), 1.0) << "closed before the first second, not after ten minutes";
-  EXPECT_NE(run.out.find("pegfall: main scene ready"), std::string::npos) << run.out;
+  EXPECT_TRUE(summary["boot"]["mainSceneRequestedAt"].is_null()) << summary["boot"];
+  EXPECT_EQ(run.out.find("pegfall: main scene ready"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
   EXPECT_EQ(out.str().find("no display", first.size()), std::string::npos) << "said once:\n" << out.str();
   EXPECT_EQ(out.str().find("main scene ready"), std::string::npos);
   const auto summary = LastLineJson(out.str());
-  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 8.0, 0.1);
+  // The eight seconds are played in the main scene, after the boot splash.
+  EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 8.0, 0.1);
   EXPECT_GE(summary["dropped"].get<int>(), 2);
   EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
   EXPECT_GT(summary["money"].get<float>(), 0.f);
@@ -126,7 +127,7 @@ TEST(App, WithNoFlagsAndNoDisplayItPlaysAMinuteOfAutoplay) {
   EXPECT_NE(first.find("): running a headless autoplay session of 60 game seconds instead.\n"), std::string::npos)
       << first;
   const auto summary = LastLineJson(out.str());
-  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 0.05);
+  EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 60.0, 0.05);
   EXPECT_GT(summary["dropped"].get<int>(), 0);
 }
 
