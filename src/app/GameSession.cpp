@@ -25,7 +25,11 @@
 #include "platform/random/Random.h"
 #include "platform/registry/PlatformComponents.h"
 #include "platform/render/Screen.h"
+#include "services/ServiceRegistration.h"
+#include "services/analytics/GameAnalyticsClient.h"
+#include "services/events/EventPipeline.h"
 #include "services/remote/HttpRemoteConfig.h"
+#include "services/social/SocialNetworkClient.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ constexpr auto kBootWaitFrame = std::chrono::milliseconds(16);
 
 double MillisecondsToSeconds(long ms) { return static_cast<double>(ms) / 1000.0; }
 long SecondsToMilliseconds(float seconds) { return static_cast<long>(std::max(0.f, seconds) * 1000.f); }
+std::chrono::milliseconds Milliseconds(float seconds) { return std::chrono::milliseconds(SecondsToMilliseconds(seconds)); }
 
 }  // namespace
 
@@ -47,6 +52,7 @@ GameSession::GameSession(Options options) : options_(std::move(options)) {
   engine::RegisterPlatformComponents(registry_);
   RegisterFrameworkComponents(registry_);
   RegisterGameComponents(registry_);
+  RegisterServiceComponents(registry_);
   RegisterAppComponents(registry_);
 }
 
@@ -57,6 +63,7 @@ GameSession::~GameSession() {
   if (Core::Remote::RemoteConfigService::Current() == remoteConfig_.get()) Core::Remote::RemoteConfigService::Use(nullptr);
   remoteConfig_.reset();
   analytics_.Uninstall();
+  UninstallServices();
   if (store_) engine::Prefs::Use(nullptr);
 }
 
@@ -186,7 +193,41 @@ bool GameSession::InstallBuild(std::string& error) {
     return false;
   }
   InstallRemoteConfig(*services);
+  InstallServices(*services);
   return true;
+}
+
+void GameSession::InstallServices(const ServiceSettings& settings) {
+  services::EventPipeline::Options pipeline;
+  pipeline.dataFolder = options_.dataFolder;
+  pipeline.capacity = std::max(1, settings.eventQueueCapacity);
+  const std::string url = options_.collectorUrl.value_or(settings.collectorUrl);
+  if (!url.empty()) {
+    services::EventCollector::Options collector;
+    collector.url = url;
+    collector.batchSize = static_cast<std::size_t>(std::max(1, settings.collectorBatchSize));
+    collector.retryMin = Milliseconds(settings.collectorRetryMin);
+    collector.retryMax = std::max(collector.retryMin, Milliseconds(settings.collectorRetryMax));
+    collector.limits.connectTimeoutMs = SecondsToMilliseconds(settings.collectorTimeout);
+    collector.limits.totalTimeoutMs = SecondsToMilliseconds(settings.collectorTimeout);
+    pipeline.collector = std::move(collector);
+  }
+  events_ = std::make_unique<services::EventPipeline>(std::move(pipeline));
+  analytics_.SetEvents(events_.get());
+  gameAnalytics_ = std::make_unique<services::GameAnalyticsClient>(*events_);
+  services::GameAnalyticsClient::Use(gameAnalytics_.get());
+  social_ = std::make_unique<services::SocialNetworkClient>(*events_, settings.socialAppId);
+  services::SocialNetworkClient::Use(social_.get());
+}
+
+// After the engine: the components that use the clients are gone by then.
+void GameSession::UninstallServices() {
+  if (services::SocialNetworkClient::Current() == social_.get()) services::SocialNetworkClient::Use(nullptr);
+  if (services::GameAnalyticsClient::Current() == gameAnalytics_.get()) services::GameAnalyticsClient::Use(nullptr);
+  analytics_.SetEvents(nullptr);
+  social_.reset();
+  gameAnalytics_.reset();
+  events_.reset();
 }
 
 void GameSession::InstallRemoteConfig(const ServiceSettings& settings) {

@@ -26,8 +26,11 @@ class NoTemplateActionManager;
 class UpgradeController;
 struct ServiceSettings;
 namespace services {
+class EventPipeline;
+class GameAnalyticsClient;
 class HttpRemoteConfig;
-}
+class SocialNetworkClient;
+}  // namespace services
 
 // One run of the game without a window: it owns everything a run needs, in the order they must
 // outlive each other (the registry, the preference store, the asset library, the engine), and
@@ -92,6 +95,8 @@ class GameSession {
   engine::AssetLibrary& assets() { return *library_; }
   engine::PreferenceStore& store() { return *store_; }
   PlayRecord& record() { return record_; }
+  // The queue every service call goes into (events.sqlite3 in the data folder); null before Open.
+  services::EventPipeline* events() const { return events_.get(); }
   // The design-event file of this session; empty without a data folder.
   std::filesystem::path DesignEventsFile() const;
   // Design events written to that file since this session started (its lines past the length
@@ -114,6 +119,8 @@ class GameSession {
   void InstallAnalytics();
   bool InstallBuild(std::string& error);
   void InstallRemoteConfig(const ServiceSettings& settings);
+  void InstallServices(const ServiceSettings& settings);
+  void UninstallServices();
   bool RunBoot(std::string& error);
   void OnSceneLoaded(int buildIndex);
 
@@ -125,6 +132,9 @@ class GameSession {
   PublisherAnalytics analytics_;
   std::uintmax_t designEventsOffset_ = 0;  // the file's length when the session started
   std::unique_ptr<services::HttpRemoteConfig> remoteConfig_;
+  std::unique_ptr<services::EventPipeline> events_;
+  std::unique_ptr<services::GameAnalyticsClient> gameAnalytics_;
+  std::unique_ptr<services::SocialNetworkClient> social_;
   BootReport boot_;
   std::chrono::steady_clock::time_point openedAt_;
   std::unique_ptr<engine::Engine> engine_;

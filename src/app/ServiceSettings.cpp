@@ -13,5 +13,6 @@ void ServiceSettings::Register(engine::ComponentRegistry& registry) {
       .Field("collectorBatchSize", &ServiceSettings::collectorBatchSize)
       .Field("collectorRetryMin", &ServiceSettings::collectorRetryMin)
       .Field("collectorRetryMax", &ServiceSettings::collectorRetryMax)
-      .Field("eventQueueCapacity", &ServiceSettings::eventQueueCapacity);
+      .Field("eventQueueCapacity", &ServiceSettings::eventQueueCapacity)
+      .Field("socialAppId", &ServiceSettings::socialAppId);
 }

@@ -23,6 +23,8 @@ struct ServiceSettings {
   float collectorRetryMin = 1;
   float collectorRetryMax = 60;
   int eventQueueCapacity = 10000;
+  // The social network's app id; empty: the network does not initialise.
+  std::string socialAppId = "pegfall";
 
   static void Register(engine::ComponentRegistry& registry);
 };
