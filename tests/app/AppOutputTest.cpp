@@ -109,6 +109,9 @@ TEST_F(AppOutputTest, TheStateFileAfterAHeadlessAutoplayMatchesTheSummaryAndTheW
   EXPECT_EQ(state["ballsDropped"], summary["dropped"]);
   EXPECT_EQ(state["frames"], summary["frames"]);
   EXPECT_EQ(state["gameSeconds"], summary["gameSeconds"]);
+  EXPECT_EQ(state["boot"], summary["boot"]);
+  EXPECT_EQ(state["boot"]["origin"], 0) << "no URL: the defaults";
+  EXPECT_GE(state["boot"]["mainSceneRequestedAt"].get<double>(), 4.0);
   // Purchases are counted from the levels, the autoplayer's from its own clicks: they agree.
   EXPECT_EQ(state["purchases"], summary["purchases"]);
   EXPECT_GE(state["purchases"]["total"].get<int>(), 1) << "the seeded wallet pays for the cheapest upgrade";

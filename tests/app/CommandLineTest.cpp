@@ -31,6 +31,7 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--fps", "0"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '0')"},
       {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
       {{"--state-file"}, "--state-file needs a value"},
+      {{"--collector-url"}, "--collector-url needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
   };
   for (const Case& c : cases) {
@@ -51,12 +52,16 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(window.fps, 30);
   EXPECT_EQ(window.stateFile, "s.json");
   EXPECT_EQ(window.screenshot, "p.png");
+  const CommandLine services = CommandLine::Parse(
+      {"--remote-config-url", "http://127.0.0.1:8000", "--collector-url", "http://127.0.0.1:9000/events"}, error);
+  EXPECT_EQ(services.remoteConfigUrl, "http://127.0.0.1:8000");
+  EXPECT_EQ(services.collectorUrl, "http://127.0.0.1:9000/events");
 }
 
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
-                           "--screenshot", "--remote-config-url", "--state-file", "--help", "--version", "Escape"})
+                           "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
