@@ -39,8 +39,9 @@ class RemoteFetch : public ::testing::Test {
     HttpRemoteConfig::Options options;
     options.baseUrl = std::move(url);
     options.cacheFolder = data_.Path();
-    options.limits.connectTimeoutMs = 300;
-    options.limits.totalTimeoutMs = 400;
+    // Short, so the stalled reply costs the suite little; long enough for a loaded machine.
+    options.limits.connectTimeoutMs = 1000;
+    options.limits.totalTimeoutMs = 1000;
     options.limits.maxBodyBytes = 1024;
     service_ = std::make_unique<HttpRemoteConfig>(std::move(options));
     service_->SetEnvironmentID(std::move(environment));
