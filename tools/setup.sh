@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
+  libcpp-httplib-dev
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core

@@ -115,6 +115,8 @@ GameSession::Options App::SessionOptions() const {
   const std::optional<std::filesystem::path> overridePath =
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt;
   sessionOptions.dataFolder = engine::DataFolder::Resolve(overridePath);
+  sessionOptions.remoteConfigUrl = options_.remoteConfigUrl;
+  sessionOptions.collectorUrl = options_.collectorUrl;
   return sessionOptions;
 }
 
@@ -173,7 +175,11 @@ int App::RunHeadless() {
 int App::RunInWindow(engine::Window& window) {
   if (options_.fps) engine::FrameRate::SetTarget(*options_.fps);
   GameSession session(SessionOptions());
-  if (!StartSession(session)) return 1;
+  std::string error;
+  if (!session.Open(error)) {
+    err_ << "pegfall: " << error << "\n";
+    return 1;
+  }
   engine::Engine& engine = session.engine();
   std::optional<Autoplay> autoplay;
   if (options_.autoplay) autoplay.emplace(session);
@@ -182,6 +188,12 @@ int App::RunInWindow(engine::Window& window) {
   engine.SetRenderer(&renderer);
   engine::EventPump pump(engine);
   engine::FramePacer pacer;
+  const auto booted = Clock::now();
+  switch (ShowBoot(session, window, pump, pacer)) {
+    case BootEnd::MainScene: break;
+    case BootEnd::Closed: return Finish(session, nullptr, SecondsSince(booted));
+    case BootEnd::Failed: return 1;
+  }
 
   const auto began = Clock::now();
   const double clockAtStart = engine::Time::Clock();
@@ -207,11 +219,44 @@ int App::RunInWindow(engine::Window& window) {
            LimitReached(framesRun, engine::Time::Clock() - clockAtStart);
     if (done && options_.screenshot && !SaveScreenshot(window.renderer())) failed_ = true;
     window.Present();
-    if (framesRun == 1) out_ << "pegfall: main scene ready" << std::endl;
     if (!done) pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
   }
   engine.SetRenderer(nullptr);
   return Finish(session, autoplay ? &*autoplay : nullptr, SecondsSince(began));
+}
+
+// The boot scene's frames in the window at the real frame rate, until its main scene has had
+// its first frame (said on the output), the player closes the window, or boot runs past its
+// deadline (wall time: the splash's minimum wait, the fetch's time-out and a little more).
+App::BootEnd App::ShowBoot(GameSession& session, engine::Window& window, engine::EventPump& pump,
+                           engine::FramePacer& pacer) {
+  engine::Engine& engine = session.engine();
+  const auto began = Clock::now();
+  auto last = began;
+  const double deadline = session.BootDeadline();
+  pump.Pump();
+  while (!session.InMainScene()) {
+    if (engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape))
+      return BootEnd::Closed;
+    if (SecondsSince(began) >= deadline) {
+      err_ << "pegfall: the boot scene did not load the main scene within " << deadline << " s\n";
+      return BootEnd::Failed;
+    }
+    const auto now = Clock::now();
+    const float delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
+    last = now;
+    engine.Frame(delta);
+    pump.Pump();
+    window.Present();
+    pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
+  }
+  std::string error;
+  if (!session.CheckMainScene(error)) {
+    err_ << "pegfall: " << error << "\n";
+    return BootEnd::Failed;
+  }
+  out_ << "pegfall: main scene ready" << std::endl;
+  return BootEnd::MainScene;
 }
 
 bool App::SaveScreenshot(SDL_Renderer* renderer) {

@@ -13,20 +13,24 @@
 class Autoplay;
 struct SDL_Renderer;
 namespace engine {
+class EventPump;
+class FramePacer;
 class Window;
-}
+}  // namespace engine
 
 // Runs the game as the command line asks; returns the process exit code.
 //
 // In a window (the default): a GameSession plays the build from its boot scene, and each loop
 // pumps the window's events, runs one engine frame with the real time since the last one
 // (at most 0.1 s), draws it through a SceneRenderer attached to the engine, presents it and
-// keeps to the frame rate. It stops when the window is closed, on Escape, or after --frames /
-// --seconds. Once the main scene's first frame is on screen it prints "pegfall: main scene
-// ready". With no display it says so in one line and runs headless instead.
+// keeps to the frame rate. The boot scene's splash shows until it has loaded the main scene;
+// once the main scene's first frame is on screen it prints "pegfall: main scene ready". Then
+// it plays until the window is closed, on Escape, or after --frames / --seconds (counted from
+// there). With no display it says so in one line and runs headless instead.
 //
 // Headless (--headless, or no display): the same session on fixed 1/60 s frames, with no video
-// at all; without --frames / --seconds / --autoplay it plays a minute of autoplay.
+// at all, booting through the boot scene first (GameSession::Start); --frames / --seconds count
+// from the main scene; without --frames / --seconds / --autoplay it plays a minute of autoplay.
 //
 // Both ways end alike: the engine's quit hooks, the state file (--state-file), the screenshot
 // of the last frame (--screenshot) and the play summary. A file that cannot be written is
@@ -49,7 +53,10 @@ class App {
     bool saved = false;
   };
 
+  enum class BootEnd { MainScene, Closed, Failed };
+
   bool CheckOutputFolders();
+  BootEnd ShowBoot(GameSession& session, engine::Window& window, engine::EventPump& pump, engine::FramePacer& pacer);
   int RunHeadless();
   int RunInWindow(engine::Window& window);
   GameSession::Options SessionOptions() const;

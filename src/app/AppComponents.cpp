@@ -1,12 +1,16 @@
 #include "app/AppComponents.h"
 
 #include "app/BallTriggerCounter.h"
-#include "app/BootSceneLoader.h"
+#include "app/BuildVersionText.h"
 #include "app/Physics2DSettings.h"
+#include "app/ServiceSettings.h"
+#include "app/SplashMotion.h"
 #include "platform/registry/ComponentRegistry.h"
 
 void RegisterAppComponents(engine::ComponentRegistry& registry) {
-  BootSceneLoader::Register(registry);
   BallTriggerCounter::Register(registry);
   Physics2DSettings::Register(registry);
+  ServiceSettings::Register(registry);
+  SplashMotion::Register(registry);
+  BuildVersionText::Register(registry);
 }

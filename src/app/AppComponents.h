@@ -4,7 +4,8 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// Registers what the executable's own files name: the boot scene's loader, the play summary's
+// Registers what the executable's own files name: the boot splash's motion and version text,
+// the services settings asset, the play summary's
 // trigger counter, the physics settings asset, and the engine's TouchController (which the
 // platform's registration does not name yet; registered here only while it is missing there).
 // Call after RegisterPlatformComponents and RegisterGameComponents.

@@ -121,7 +121,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return options;
       }
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
-               flag == "--state-file") {
+               flag == "--state-file" || flag == "--collector-url") {
       const std::string* text = value("a value");
       if (!text) return options;
       if (flag == "--data-dir" && text->empty()) {
@@ -131,6 +131,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       if (flag == "--data-dir") options.dataDir = *text;
       else if (flag == "--screenshot") options.screenshot = *text;
       else if (flag == "--remote-config-url") options.remoteConfigUrl = *text;
+      else if (flag == "--collector-url") options.collectorUrl = *text;
       else options.stateFile = *text;
     } else {
       error = "Unknown flag '" + flag + "' (see --help)";
@@ -152,7 +153,8 @@ std::string CommandLine::Usage() {
          "  --seed N                seed of the random generator (default 1)\n"
          "  --data-dir DIR          folder of the stored progress\n"
          "  --screenshot FILE       write a PNG of the last frame\n"
-         "  --remote-config-url URL where remote settings are fetched from\n"
+         "  --remote-config-url URL where remote settings are fetched from (GET URL/<environment>.json)\n"
+         "  --collector-url URL     where the queued service events are posted, in batches\n"
          "  --state-file FILE       write the game's state as JSON at exit\n"
          "  --help, --version\n"
          "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"

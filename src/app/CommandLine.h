@@ -25,6 +25,7 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> collectorUrl;
   std::optional<std::string> stateFile;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.

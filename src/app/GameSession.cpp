@@ -1,13 +1,18 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
-
+#include <thread>
 #include <utility>
 
 #include "app/AppComponents.h"
 #include "app/Physics2DSettings.h"
+#include "app/ServiceSettings.h"
+#include "framework/FrameworkRegistration.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/helpers/Utils.h"
+#include "framework/managers/RemoteConfig.h"
 #include "game/GameRegistration.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
@@ -15,26 +20,41 @@
 #include "game/economy/UpgradeController.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
 #include "platform/registry/PlatformComponents.h"
 #include "platform/render/Screen.h"
+#include "services/ServiceRegistration.h"
+#include "services/analytics/GameAnalyticsClient.h"
+#include "services/events/EventPipeline.h"
+#include "services/remote/HttpRemoteConfig.h"
+#include "services/social/SocialNetworkClient.h"
 
 namespace {
 
 constexpr const char* kPhysicsSettings = "Physics2D";
 constexpr const char* kStoreFileName = "prefs.sqlite3";
 constexpr const char* kDesignEventsFileName = "design_events.jsonl";
-// The boot scene loads the main scene in its first frame; a few frames more mean it never will.
-constexpr int kBootFramesAllowed = 10;
+// Boot may take its minimum wait and the fetch's time-out, and this much more for the frames
+// around them, before the session gives up on it.
+constexpr double kBootSlackSeconds = 2;
+// While boot waits for the fetch past its minimum, headless frames keep to this pace.
+constexpr auto kBootWaitFrame = std::chrono::milliseconds(16);
+
+double MillisecondsToSeconds(long ms) { return static_cast<double>(ms) / 1000.0; }
+long SecondsToMilliseconds(float seconds) { return static_cast<long>(std::max(0.f, seconds) * 1000.f); }
+std::chrono::milliseconds Milliseconds(float seconds) { return std::chrono::milliseconds(SecondsToMilliseconds(seconds)); }
 
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {
   engine::RegisterPlatformComponents(registry_);
+  RegisterFrameworkComponents(registry_);
   RegisterGameComponents(registry_);
+  RegisterServiceComponents(registry_);
   RegisterAppComponents(registry_);
   RegisterUtilityHelperComponents(registry_);
   Core::HelperComponents::Utils::UseRegistry(&registry_);
@@ -44,13 +64,23 @@ GameSession::~GameSession() {
   // The scene goes first (its components may still read the store as they die), then the
   // store is taken out of Prefs before it is closed.
   engine_.reset();
+  if (Core::Remote::RemoteConfigService::Current() == remoteConfig_.get()) Core::Remote::RemoteConfigService::Use(nullptr);
+  remoteConfig_.reset();
   analytics_.Uninstall();
+  UninstallServices();
   if (store_) engine::Prefs::Use(nullptr);
   Core::HelperComponents::Utils::UseRegistry(nullptr);
   engine::DataFolder::SetCurrent(std::nullopt);
 }
 
 bool GameSession::Start(std::string& error, Entry entry) {
+  if (!Open(error, entry)) return false;
+  if (entry == Entry::Boot && !RunBoot(error)) return false;
+  return CheckMainScene(error);
+}
+
+bool GameSession::Open(std::string& error, Entry entry) {
+  openedAt_ = std::chrono::steady_clock::now();
   engine::Random::Seed(options_.seed);
   engine::Screen::Reset();
   if (!OpenStore(error)) return false;
@@ -64,13 +94,40 @@ bool GameSession::Start(std::string& error, Entry entry) {
     error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
     return false;
   }
-  for (int frame = 0; entry == Entry::Boot && engine_->scene().BuildIndex() != kMainSceneIndex; ++frame) {
-    if (frame == kBootFramesAllowed) {
-      error = "the boot scene did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
+  return true;
+}
+
+bool GameSession::InMainScene() const { return engine_ && engine_->scene().BuildIndex() == kMainSceneIndex; }
+
+double GameSession::BootDeadline() const {
+  const Managers::RemoteConfig* boot = engine_ ? engine_->scene().FindComponent<Managers::RemoteConfig>() : nullptr;
+  const double minimum = boot ? boot->minimumWaitDuration : 0;
+  const double fetch = remoteConfig_ ? MillisecondsToSeconds(remoteConfig_->options().limits.totalTimeoutMs) : 0;
+  return minimum + fetch + kBootSlackSeconds;
+}
+
+// Fast while the boot's minimum wait runs on the game clock; past it, one frame per frame time
+// of the wall clock, so a fetch that is out gets its real time-out and no burst of frames.
+bool GameSession::RunBoot(std::string& error) {
+  const double deadline = BootDeadline();
+  const auto began = std::chrono::steady_clock::now();
+  const Managers::RemoteConfig* boot = engine_->scene().FindComponent<Managers::RemoteConfig>();
+  const double minimum = boot ? boot->minimumWaitDuration : 0;
+  while (!InMainScene()) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (wall >= deadline && engine::Time::Clock() >= deadline) {
+      error = "the boot scene did not load the main scene within " + std::to_string(static_cast<int>(deadline)) +
+              " s (its minimum wait, the fetch's time-out and " + std::to_string(static_cast<int>(kBootSlackSeconds)) +
+              " s more)";
       return false;
     }
+    if (engine::Time::Clock() >= minimum) std::this_thread::sleep_for(kBootWaitFrame);
     engine_->Frame(engine_->HeadlessFrameDelta());
   }
+  return true;
+}
+
+bool GameSession::CheckMainScene(std::string& error) const {
   if (!hub() || !supply() || !upgrades() || !boards()) {
     error = "the main scene lacks the hub or a piece of the board controller "
             "(NoTemplateActionManager, BoardBallController, UpgradeController, BoardLevelController)";
@@ -78,6 +135,8 @@ bool GameSession::Start(std::string& error, Entry entry) {
   }
   return true;
 }
+
+GameSession::BootReport GameSession::Boot() const { return boot_; }
 
 bool GameSession::OpenStore(std::string& error) {
   if (options_.dataFolder) {
@@ -135,12 +194,69 @@ bool GameSession::InstallBuild(std::string& error) {
     return false;
   }
   physics->ApplyTo(engine_->physics2d());
+  const ServiceSettings* services = library_->LoadSettings<ServiceSettings>(ServiceSettings::kAssetName);
+  if (!services) {
+    error = std::string("the settings asset '") + ServiceSettings::kAssetName + "' could not be read (see the log)";
+    return false;
+  }
+  InstallRemoteConfig(*services);
+  InstallServices(*services);
   return true;
+}
+
+void GameSession::InstallServices(const ServiceSettings& settings) {
+  services::EventPipeline::Options pipeline;
+  pipeline.dataFolder = options_.dataFolder;
+  pipeline.capacity = std::max(1, settings.eventQueueCapacity);
+  const std::string url = options_.collectorUrl.value_or(settings.collectorUrl);
+  if (!url.empty()) {
+    services::EventCollector::Options collector;
+    collector.url = url;
+    collector.batchSize = static_cast<std::size_t>(std::max(1, settings.collectorBatchSize));
+    collector.retryMin = Milliseconds(settings.collectorRetryMin);
+    collector.retryMax = std::max(collector.retryMin, Milliseconds(settings.collectorRetryMax));
+    collector.limits.connectTimeoutMs = SecondsToMilliseconds(settings.collectorTimeout);
+    collector.limits.totalTimeoutMs = SecondsToMilliseconds(settings.collectorTimeout);
+    pipeline.collector = std::move(collector);
+  }
+  events_ = std::make_unique<services::EventPipeline>(std::move(pipeline));
+  analytics_.SetEvents(events_.get());
+  gameAnalytics_ = std::make_unique<services::GameAnalyticsClient>(*events_);
+  services::GameAnalyticsClient::Use(gameAnalytics_.get());
+  social_ = std::make_unique<services::SocialNetworkClient>(*events_, settings.socialAppId);
+  services::SocialNetworkClient::Use(social_.get());
+}
+
+// After the engine: the components that use the clients are gone by then.
+void GameSession::UninstallServices() {
+  if (services::SocialNetworkClient::Current() == social_.get()) services::SocialNetworkClient::Use(nullptr);
+  if (services::GameAnalyticsClient::Current() == gameAnalytics_.get()) services::GameAnalyticsClient::Use(nullptr);
+  analytics_.SetEvents(nullptr);
+  social_.reset();
+  gameAnalytics_.reset();
+  events_.reset();
+}
+
+void GameSession::InstallRemoteConfig(const ServiceSettings& settings) {
+  services::HttpRemoteConfig::Options remote;
+  const std::string url = options_.remoteConfigUrl.value_or(settings.remoteConfigUrl);
+  if (!url.empty()) remote.baseUrl = url;
+  remote.cacheFolder = options_.dataFolder;
+  remote.limits.connectTimeoutMs = SecondsToMilliseconds(settings.remoteConfigConnectTimeout);
+  remote.limits.totalTimeoutMs = SecondsToMilliseconds(settings.remoteConfigTimeout);
+  remote.limits.maxBodyBytes = static_cast<std::size_t>(std::max(0, settings.remoteConfigMaxBytes));
+  remoteConfig_ = std::make_unique<services::HttpRemoteConfig>(std::move(remote));
+  remoteConfig_->FetchCompleted.Add([this](Core::Remote::ConfigOrigin origin) { boot_.origin = origin; });
+  Core::Remote::RemoteConfigService::Use(remoteConfig_.get());
 }
 
 void GameSession::OnSceneLoaded(int buildIndex) {
   if (buildIndex != kMainSceneIndex) return;
   const engine::Scene& scene = engine_->scene();
+  boot_.mainSceneLoadedAt = engine::Time::Clock();
+  boot_.mainSceneLoadedAfterWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - openedAt_).count();
+  if (const Managers::RemoteConfig* boot = scene.FindComponent<Managers::RemoteConfig>())
+    boot_.mainSceneRequestedAt = boot->MainSceneRequestedAt();
   hub_ = engine::Ref<NoTemplateActionManager>(scene.FindComponent<NoTemplateActionManager>());
   supply_ = engine::Ref<BoardBallController>(scene.FindComponent<BoardBallController>());
   upgrades_ = engine::Ref<UpgradeController>(scene.FindComponent<UpgradeController>());

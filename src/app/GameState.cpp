@@ -1,5 +1,6 @@
 #include "app/GameState.h"
 
+#include "app/BootRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -36,6 +37,7 @@ GameState GameState::Of(GameSession& session) {
   s.moneySpent = record.MoneySpent();
   s.frames = engine::Time::FrameCount();
   s.gameSeconds = engine::Time::Clock();
+  s.boot = session.Boot();
   return s;
 }
 
@@ -54,6 +56,7 @@ engine::Json GameState::ToJson() const {
       {"purchases", PerPathValues::ToJson(purchases, total)},
       {"frames", frames},
       {"gameSeconds", gameSeconds},
+      {"boot", BootRecord::ToJson(boot)},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameSession.h"
 #include "platform/registry/Json.h"
 
 class GameSession;
@@ -13,7 +14,8 @@ class GameSession;
 // the wallet, the balls, the upgrade levels and what this run did. One JSON object:
 //   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
 //    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
-//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds"}
+//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot"}
+// ("boot" as BootRecord writes it).
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -27,6 +29,7 @@ struct GameState {
   std::array<int, 3> purchases{};  // indexed by UpgradePaths
   std::uint64_t frames = 0;
   double gameSeconds = 0;
+  GameSession::BootReport boot;
 
   static GameState Of(GameSession& session);
 

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <ostream>
 
+#include "app/BootRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -38,6 +39,7 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   s.gameSeconds = engine::Time::Clock();
   s.frames = engine::Time::FrameCount();
   s.wallSeconds = wallSeconds;
+  s.boot = session.Boot();
   return s;
 }
 
@@ -64,6 +66,7 @@ engine::Json PlaySummary::ToJson() const {
       {"gameSeconds", gameSeconds},
       {"frames", frames},
       {"wallSeconds", wallSeconds},
+      {"boot", BootRecord::ToJson(boot)},
   };
 }
 
@@ -90,6 +93,9 @@ void PlaySummary::Print(std::ostream& out) const {
       << taps << " taps.\n";
   out << "Bonuses: " << bonuses[0] << " double income, " << bonuses[1] << " infinite balls; " << showers
       << " bonus-ball showers; " << designEvents << " design events.\n";
+  out << "Boot: " << BootRecord::OriginName(boot) << "; main scene ";
+  if (boot.mainSceneRequestedAt) out << "requested at " << *boot.mainSceneRequestedAt << " game seconds.\n";
+  else out << "never requested.\n";
   out << "Catches on board " << levels[0] << ", left to right:";
   for (const PlayRecord::CatcherTally& c : catchers) out << ' ' << (c.balls + c.bonusBalls);
   out << "\n";

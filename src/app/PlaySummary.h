@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/GameSession.h"
 #include "app/PlayRecord.h"
 #include "platform/registry/Json.h"
 
@@ -14,7 +15,7 @@ class GameSession;
 
 // The end-of-run report: a few readable lines, then one JSON object on the very last line for
 // scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, bonuses,
-// showers, designEvents, wallSeconds,
+// showers, designEvents, wallSeconds, boot (BootRecord),
 // and a little more). Taken from the session as it stands; the purchases come from the
 // autoplayer when there was one.
 struct PlaySummary {
@@ -37,6 +38,7 @@ struct PlaySummary {
   double gameSeconds = 0;
   std::uint64_t frames = 0;
   double wallSeconds = 0;
+  GameSession::BootReport boot;
 
   static PlaySummary Of(const GameSession& session, const Autoplay* autoplay, double wallSeconds);
 

@@ -118,6 +118,9 @@ TEST_F(AppOutputTest, TheStateFileAfterAHeadlessAutoplayMatchesTheSummaryAndTheW
   EXPECT_EQ(state["ballsDropped"], summary["dropped"]);
   EXPECT_EQ(state["frames"], summary["frames"]);
   EXPECT_EQ(state["gameSeconds"], summary["gameSeconds"]);
+  EXPECT_EQ(state["boot"], summary["boot"]);
+  EXPECT_EQ(state["boot"]["origin"], 0) << "no URL: the defaults";
+  EXPECT_GE(state["boot"]["mainSceneRequestedAt"].get<double>(), 4.0);
   // Purchases are counted from the levels, the autoplayer's from its own clicks: they agree.
   EXPECT_EQ(state["purchases"], summary["purchases"]);
   EXPECT_GE(state["purchases"]["total"].get<int>(), 1) << "the seeded wallet pays for the cheapest upgrade";
@@ -274,6 +277,7 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the video subsystem with it";
 }
 
+// The request comes while the boot splash shows: the run ends there, before the main scene.
 TEST_F(AppOutputTest, InAWindowAQuitRequestEndsTheRunAfterTheFrameUnderWay) {
   window_testing::ScopedEnvironment env;
   env.UseTheDummyDisplay();
@@ -286,7 +290,8 @@ TEST_F(AppOutputTest, InAWindowAQuitRequestEndsTheRunAfterTheFrameUnderWay) {
   ASSERT_EQ(run.code, 0) << run.err;
   const Json summary = LastLineJson(run.out);
   EXPECT_LT(summary["gameSeconds"].get<double>(), 1.0) << "closed before the first second, not after ten minutes";
-  EXPECT_NE(run.out.find("pegfall: main scene ready"), std::string::npos) << run.out;
+  EXPECT_TRUE(summary["boot"]["mainSceneRequestedAt"].is_null()) << summary["boot"];
+  EXPECT_EQ(run.out.find("pegfall: main scene ready"), std::string::npos) << run.out;
 }
 
 }  // namespace

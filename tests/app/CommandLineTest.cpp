@@ -32,6 +32,7 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--fps", "0"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '0')"},
       {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
       {{"--state-file"}, "--state-file needs a value"},
+      {{"--collector-url"}, "--collector-url needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
   };
   for (const Case& c : cases) {
@@ -52,6 +53,10 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(window.fps, 30);
   EXPECT_EQ(window.stateFile, "s.json");
   EXPECT_EQ(window.screenshot, "p.png");
+  const CommandLine services = CommandLine::Parse(
+      {"--remote-config-url", "http://127.0.0.1:8000", "--collector-url", "http://127.0.0.1:9000/events"}, error);
+  EXPECT_EQ(services.remoteConfigUrl, "http://127.0.0.1:8000");
+  EXPECT_EQ(services.collectorUrl, "http://127.0.0.1:9000/events");
 }
 
 // Numbers that do not fit what they count, an empty data folder and one file for both outputs
@@ -113,7 +118,7 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
-                           "--screenshot", "--remote-config-url", "--state-file", "--help", "--version", "Escape"})
+                           "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -166,7 +171,8 @@ TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
   EXPECT_EQ(out.str().find("no display", first.size()), std::string::npos) << "said once:\n" << out.str();
   EXPECT_EQ(out.str().find("main scene ready"), std::string::npos);
   const auto summary = LastLineJson(out.str());
-  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 8.0, 0.1);
+  // The eight seconds are played in the main scene, after the boot splash.
+  EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 8.0, 0.1);
   EXPECT_GE(summary["dropped"].get<int>(), 2);
   EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
   EXPECT_GT(summary["money"].get<float>(), 0.f);
@@ -183,7 +189,7 @@ TEST(App, WithNoFlagsAndNoDisplayItPlaysAMinuteOfAutoplay) {
   EXPECT_NE(first.find("): running a headless autoplay session of 60 game seconds instead.\n"), std::string::npos)
       << first;
   const auto summary = LastLineJson(out.str());
-  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 0.05);
+  EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 60.0, 0.05);
   EXPECT_GT(summary["dropped"].get<int>(), 0);
 }
 

@@ -179,6 +179,15 @@ xdotool mousemove --window "$window" "$board_x" "$board_y" click 1
 sleep 1
 xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
 
+# --- hiding the window pauses the game (time scale 0), showing it again resumes it (1) ---------
+readonly hidden_seconds=3
+sleep 0.5
+xdotool windowunmap "$window"
+wait_for 10 grep -q 'Social network: the game is hidden' "$work/game.err" || fail "hiding the window was not heard"
+sleep "$hidden_seconds"
+xdotool windowmap "$window"
+wait_for 10 grep -q 'Social network: the game is shown' "$work/game.err" || fail "showing the window again was not heard"
+
 # --- the run ends by itself; then its state and its last picture -------------------------------
 # (bash reaps its children as they end, so kill -0 fails once the game is gone)
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
@@ -190,11 +199,13 @@ game_pid=""
 [ -s "$state" ] || fail "no state file"
 [ -s "$picture" ] || fail "no screenshot"
 
-python3 - "$state" "$picture" "$seeded_money" "$ball_price" <<'PY' || fail "the state or the picture is wrong"
+python3 - "$state" "$picture" "$seeded_money" "$ball_price" "$work/game.out" "$hidden_seconds" <<'PY' || fail "the state or the picture is wrong"
 import json, struct, sys
 
 state_file, picture_file = sys.argv[1], sys.argv[2]
 seeded, price = float(sys.argv[3]), float(sys.argv[4])
+summary = json.loads(open(sys.argv[5]).read().strip().splitlines()[-1])
+hidden = float(sys.argv[6])
 state = json.load(open(state_file))
 problems = []
 def check(ok, what):
@@ -210,6 +221,11 @@ check(abs(state["moneySpent"] - price) < 1e-3, f"spent {state['moneySpent']}, no
 expected = seeded - price + state["moneyEarned"]
 check(abs(state["money"] - expected) < 1e-2, f"money {state['money']}, not {seeded} - {price} + {state['moneyEarned']} earned")
 check(state["gameSeconds"] >= 20 - 0.2, f"only {state['gameSeconds']} game seconds")
+# While hidden the game clock stood still: the run took that much more real time than game time.
+played = summary["gameSeconds"] - summary["boot"]["mainSceneLoadedAt"]
+check(summary["wallSeconds"] - played >= hidden - 1,
+      f"{summary['wallSeconds']:.2f} s of real time for {played:.2f} s of play: the clock ran while hidden")
+check(summary["boot"]["mainSceneRequestedAt"] >= 4, f"the main scene was asked for at {summary['boot']['mainSceneRequestedAt']} s")
 
 with open(picture_file, "rb") as png:
     head = png.read(24)

@@ -14,6 +14,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>()), pool_(*scene_) {
 }
 
 Engine::~Engine() {
+  handOver_->Close();  // nothing handed over is delivered to a dying engine
   // The scene goes first, while the scheduler its components' routines belong to still exists.
   // Its objects are torn down while scene() still answers: teardown hooks may look the scene
   // up (a one-instance component whose instance has already gone searches it).
@@ -24,6 +25,7 @@ Engine::~Engine() {
 
 void Engine::Frame(float unscaledDelta) {
   AdvanceClocks(unscaledDelta);
+  handOver_->RunPending();
   CarryOutRequestedSceneLoad();
   input_.Update(*scene_, Time::UnscaledDelta());
   scene_->RunPendingStarts();

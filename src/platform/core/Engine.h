@@ -7,6 +7,7 @@
 
 #include "platform/actions/Action.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameHandOver.h"
 #include "platform/core/FrameRenderer.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
@@ -24,6 +25,7 @@ namespace engine {
 // One frame (Frame), top to bottom:
 //   1. clocks: unscaled delta (given by the driver), scaled delta = unscaled x time scale,
 //      game clock += scaled delta;
+//      then the work other threads handed over since the last frame runs (FrameHandOver);
 //   2. a scene load requested since the last frame is carried out (the old scene destroyed
 //      except its survivors, the new one built: objects and fields first, then creation and
 //      enable hooks), then the scene-loaded notification;
@@ -79,6 +81,8 @@ class Engine {
   const ButtonPresser& buttonPresser() const { return input_.buttons(); }
   // Focus, visibility and the quit request, fed by the window layer between frames.
   Application& application() { return application_; }
+  // Where worker threads post work for the frame thread; closed when the engine goes.
+  std::weak_ptr<FrameHandOver> handOver() const { return handOver_; }
 
   // Runs one frame that lasted `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -114,6 +118,7 @@ class Engine {
   void RunFixedSteps();
   void RunHook(void (Component::*hook)());
 
+  std::shared_ptr<FrameHandOver> handOver_ = std::make_shared<FrameHandOver>();
   RoutineScheduler routines_;
   TweenRunner tweens_;
   InputSystem input_;

@@ -11,6 +11,7 @@
 #include "framework/analytics/DesignEvents.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "services/events/EventPipeline.h"
 
 using Core::Analytics::DesignEvents;
 
@@ -60,6 +61,7 @@ std::string PublisherAnalytics::LineFor(std::string_view name, float value, doub
 }
 
 bool PublisherAnalytics::Track(std::string_view name, float value) {
+  if (events_) events_->Record("publisherAnalytics", "trackDesignEvent", {{"name", std::string(name)}, {"value", AsWrittenDouble(value)}});
   if (filePath_.empty()) {
     WarnOnce("no file is set");
     return false;

@@ -8,6 +8,10 @@
 
 #include "framework/analytics/DesignEventSink.h"
 
+namespace services {
+class EventPipeline;
+}
+
 // The publisher's analytics client: it records each design event as one JSON line,
 //   {"name": "Upgrade: Ball", "value": 1.0, "time": 12.5}
 // appended to a file (usually in the data folder; the app sets the path). "time" is the game
@@ -16,6 +20,10 @@
 // Analytics never stops the game: an event that cannot be written (no path set, a folder that
 // does not exist, a file that cannot be opened or written) is dropped, and the first such
 // failure is logged once as a warning. Setting a new path allows one more warning.
+//
+// With an event pipeline set (SetEvents), each event is first queued there as the service event
+// {"service": "publisherAnalytics", "call": "trackDesignEvent", "parameters": {"name", "value"}},
+// committed before the line is written.
 //
 // The client owns nothing shared: Install() makes it the sink of Core::Analytics::DesignEvents,
 // and its destructor takes itself out again if it is still installed.
@@ -31,6 +39,8 @@ class PublisherAnalytics : public Core::Analytics::DesignEventSink {
 
   const std::filesystem::path& FilePath() const { return filePath_; }
   void SetFilePath(std::filesystem::path filePath);
+  // Where events are queued for the collector too; nullptr: the file only. Not owned.
+  void SetEvents(services::EventPipeline* pipeline) { events_ = pipeline; }
   // The source of "time"; the engine's game clock unless replaced.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -51,5 +61,6 @@ class PublisherAnalytics : public Core::Analytics::DesignEventSink {
 
   std::filesystem::path filePath_;
   Clock clock_;
+  services::EventPipeline* events_ = nullptr;
   bool warned_ = false;
 };

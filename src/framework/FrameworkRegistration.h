@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+// Registers the framework's components and settings types (boot and remote settings, the
+// scene loader). Call after RegisterPlatformComponents.
+void RegisterFrameworkComponents(engine::ComponentRegistry& registry);

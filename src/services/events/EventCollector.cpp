@@ -1,0 +1,75 @@
+#include "services/events/EventCollector.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "services/http/HttpTransfer.h"
+
+namespace services {
+
+EventCollector::EventCollector(std::filesystem::path queueFile, Options options)
+    : queueFile_(std::move(queueFile)), options_(std::move(options)) {
+  worker_ = std::thread([this] { Run(); });
+}
+
+EventCollector::~EventCollector() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void EventCollector::Notify() {
+  {
+    std::lock_guard lock(mutex_);
+    notified_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool EventCollector::Wait(std::chrono::milliseconds duration, bool wakeOnNotify) {
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, duration, [&] { return stopping_ || (wakeOnNotify && notified_); });
+  notified_ = false;
+  return !stopping_;
+}
+
+std::string EventCollector::BodyOf(const EventQueue::Batch& batch) {
+  engine::Json events = engine::Json::array();
+  for (const ServiceEvent& event : batch.events)
+    events.push_back({{"id", event.id},
+                      {"service", event.service},
+                      {"call", event.call},
+                      {"parameters", event.parameters},
+                      {"time", event.time}});
+  const engine::Json body = {{"dropped", batch.dropped}, {"events", std::move(events)}};
+  return body.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
+void EventCollector::Run() {
+  EventQueue queue(queueFile_);
+  const HttpTransfer transfer(options_.limits, &stopping_);
+  const std::vector<std::string> headers = {"Content-Type: application/json"};
+  std::chrono::milliseconds backOff = options_.retryMin;
+  while (!stopping_) {
+    const EventQueue::Batch batch = queue.Peek(std::max<std::size_t>(1, options_.batchSize));
+    if (batch.Empty()) {
+      if (!Wait(options_.idlePoll, true)) return;
+      continue;
+    }
+    const HttpReply reply = transfer.Post(options_.url, headers, BodyOf(batch));
+    if (stopping_) return;
+    if (reply.Succeeded() && queue.Remove(batch)) {
+      ++sent_;
+      backOff = options_.retryMin;
+      continue;
+    }
+    ++failed_;
+    if (!Wait(backOff, false)) return;
+    backOff = std::min(options_.retryMax, backOff * 2);
+  }
+}
+
+}  // namespace services

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/registry/Json.h"
+#include "services/events/EventCollector.h"
+#include "services/events/EventQueue.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
+
+using services::EventCollector;
+using services::EventQueue;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A collector on the loopback address that keeps every batch it was posted and answers with
+// the status `reply` gives for the n-th post (0-based).
+class Collector {
+ public:
+  explicit Collector(std::function<int(int)> reply = [](int) { return 200; }) : reply_(std::move(reply)) {
+    server_.server().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.status = reply_(static_cast<int>(posts_.size()));
+      posts_.push_back({engine::Json::parse(req.body, nullptr, false), res.status});
+      res.set_content("{}", "application/json");
+    });
+  }
+  bool Start(int port = 0) { return server_.Start(port); }
+  std::string Url() const { return server_.Url() + "/events"; }
+
+  struct Post {
+    engine::Json body;
+    int status;
+  };
+  std::vector<Post> Posts() {
+    std::lock_guard lock(mutex_);
+    return posts_;
+  }
+  // The events of the batches it accepted, in arrival order.
+  std::vector<int> Accepted() {
+    std::vector<int> numbers;
+    for (const Post& post : Posts())
+      if (post.status == 200)
+        for (const auto& event : post.body["events"]) numbers.push_back(event["parameters"]["n"].get<int>());
+    return numbers;
+  }
+  // Waits (bounded) until it has accepted `count` events.
+  bool AwaitAccepted(std::size_t count) {
+    for (int i = 0; i < 1000 && Accepted().size() < count; ++i) std::this_thread::sleep_for(5ms);
+    return Accepted().size() >= count;
+  }
+
+ private:
+  std::function<int(int)> reply_;
+  testing_support::LoopbackServer server_;
+  std::mutex mutex_;
+  std::vector<Post> posts_;
+};
+
+struct EventCollectorTest : ::testing::Test {
+  std::filesystem::path File() const { return temp_ / "events.sqlite3"; }
+  void Queue(int from, int to) {
+    for (int n = from; n <= to; ++n) {
+      services::ServiceEvent event;
+      event.service = "test";
+      event.call = "count";
+      event.parameters = {{"n", n}};
+      ASSERT_TRUE(queue_->Append(event));
+    }
+  }
+  std::unique_ptr<EventCollector> Start(const std::string& url, std::size_t batchSize = 4) {
+    EventCollector::Options options;
+    options.url = url;
+    options.batchSize = batchSize;
+    options.retryMin = 20ms;
+    options.retryMax = 80ms;
+    options.idlePoll = 20ms;
+    options.limits.connectTimeoutMs = 500;
+    options.limits.totalTimeoutMs = 1000;
+    return std::make_unique<EventCollector>(File(), options);
+  }
+  // The collector answers before the sender deletes the batch: waits (bounded) for that too.
+  bool AwaitQueueEmpty() {
+    for (int i = 0; i < 1000 && (queue_->Count() > 0 || queue_->Dropped() > 0); ++i) std::this_thread::sleep_for(5ms);
+    return queue_->Count() == 0 && queue_->Dropped() == 0;
+  }
+  static std::vector<int> Range(int from, int to) {
+    std::vector<int> numbers;
+    for (int n = from; n <= to; ++n) numbers.push_back(n);
+    return numbers;
+  }
+
+  testing_support::TempFolder temp_{"pegfall-collector"};
+  std::unique_ptr<EventQueue> queue_ = std::make_unique<EventQueue>(File());
+};
+
+TEST_F(EventCollectorTest, EventsArriveOnceEachInOrderAndLeaveTheQueue) {
+  Collector collector;
+  ASSERT_TRUE(collector.Start());
+  Queue(1, 6);
+  auto sender = Start(collector.Url());
+  Queue(7, 10);
+  sender->Notify();
+  ASSERT_TRUE(collector.AwaitAccepted(10));
+  EXPECT_TRUE(AwaitQueueEmpty());
+  sender.reset();
+  EXPECT_EQ(collector.Accepted(), Range(1, 10));
+  for (const Collector::Post& post : collector.Posts()) {
+    EXPECT_LE(post.body["events"].size(), 4u) << "batches of the configured size";
+    EXPECT_EQ(post.body["dropped"], 0);
+    EXPECT_EQ(post.body["events"][0]["service"], "test");
+  }
+}
+
+TEST_F(EventCollectorTest, WithTheCollectorDownEventsStayQueuedAndArriveWhenItIsBack) {
+  const int port = testing_support::LoopbackServer::FreePort();
+  auto sender = Start("http://127.0.0.1:" + std::to_string(port) + "/events");
+  Queue(1, 5);
+  for (int i = 0; i < 400 && sender->FailedAttempts() < 2; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_GE(sender->FailedAttempts(), 2u) << "it kept trying";
+  EXPECT_EQ(queue_->Count(), 5) << "nothing is lost while the collector is down";
+
+  Collector collector;
+  ASSERT_TRUE(collector.Start(port));
+  ASSERT_TRUE(collector.AwaitAccepted(5));
+  EXPECT_TRUE(AwaitQueueEmpty());
+  sender.reset();
+  EXPECT_EQ(collector.Accepted(), Range(1, 5));
+}
+
+TEST_F(EventCollectorTest, AFailedReplyKeepsTheBatchAndTheSameBatchIsSentAgain) {
+  Collector collector([](int post) { return post < 2 ? 500 : 200; });
+  ASSERT_TRUE(collector.Start());
+  Queue(1, 3);
+  auto sender = Start(collector.Url());
+  ASSERT_TRUE(collector.AwaitAccepted(3));
+  EXPECT_TRUE(AwaitQueueEmpty());
+  sender.reset();
+  const std::vector<Collector::Post> posts = collector.Posts();
+  ASSERT_GE(posts.size(), 3u);
+  EXPECT_EQ(posts[0].body, posts[2].body) << "the refused batch, unchanged";
+  EXPECT_EQ(collector.Accepted(), Range(1, 3)) << "accepted once each";
+}
+
+TEST_F(EventCollectorTest, DropsOfAFullQueueAreReportedWithTheNextBatch) {
+  queue_ = std::make_unique<EventQueue>(File(), 2);
+  Queue(1, 5);
+  Collector collector;
+  ASSERT_TRUE(collector.Start());
+  auto sender = Start(collector.Url());
+  ASSERT_TRUE(collector.AwaitAccepted(2));
+  EXPECT_TRUE(AwaitQueueEmpty()) << "reported, so no longer counted";
+  sender.reset();
+  const std::vector<Collector::Post> posts = collector.Posts();
+  ASSERT_FALSE(posts.empty());
+  EXPECT_EQ(posts[0].body["dropped"], 3);
+  EXPECT_EQ(collector.Accepted(), Range(4, 5));
+}
+
+}  // namespace
