@@ -59,7 +59,8 @@ TEST_F(HubFixture, EarningRaisesChangedThenGainedWithTheNewTotal) {
       << "spending never raises MoneyGained";
   EXPECT_EQ(engine::Prefs::GetFloat("money_new"), 4.f) << "the wallet lives in the store";
   hub->SpendMoney(10.f);
-  EXPECT_EQ(hub->newMoney(), -6.f) << "the hub does not check the balance";
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), -6.f) << "the hub does not check the balance";
+  EXPECT_EQ(hub->newMoney(), 0.f) << "but a wallet below 0 reads as 0";
 }
 
 TEST_F(HubFixture, WalletIsReadFromTheStoreOnEveryAccess) {

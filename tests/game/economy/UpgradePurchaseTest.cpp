@@ -114,7 +114,7 @@ TEST(UpgradePurchaseTest, TheControllerDoesNotCheckTheBalance) {
   PurchaseBench bench;
   bench.Start(4);
   bench.upgrades().UpgradeGivenValue(UpgradePaths::Income);
-  EXPECT_EQ(bench.hub().newMoney(), -6.f);
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), -6.f);
   EXPECT_EQ(bench.upgrades().ReturnUpgradeLevel(UpgradePaths::Income), 2);
 }
 
