@@ -43,7 +43,9 @@ int CheckedPrefs::IntInRange(std::string_view key, int def, int min, int max) {
 float CheckedPrefs::FiniteAmount(std::string_view key, float def) {
   const float value = Prefs::GetFloat(key, def);
   if (std::isfinite(value) && value >= 0) return value;
-  const float used = std::isnan(value) ? def : value > 0 ? std::numeric_limits<float>::max() : 0.f;
+  // No play earns an infinite amount: it comes from a damaged or edited file, and keeping it
+  // would make every upgrade free.
+  const float used = std::isfinite(value) ? 0.f : def;
   const std::string wrong = std::isnan(value) ? "not a number" : std::isinf(value) ? "not finite" : "below 0";
   Report(key, Text(value), wrong, Text(used));
   return used;

@@ -156,18 +156,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenWriteBehind(const std::fil
   return store;
 }
 
+// Read-only access to a WAL file would still need a lock, and would leave a -shm beside it with
+// the file's own permissions (a read-only one stays read-only after the file is made writable
+// again, and blocks writes). A private copy needs neither, and leaves the folder as it was.
 std::optional<PreferenceTable::Rows> PreferenceStore::ReadFileAnyway(const std::filesystem::path& file,
                                                                      SqliteError& reason) {
-  PreferenceTable::Opened reader =
-      PreferenceTable::Open(file, PreferenceTable::Access::ReadOnly, kOpenBusyMilliseconds);
-  PreferenceTable::Rows rows;
-  if (reader.table && reader.table->ReadAll(rows)) return rows;
-  // Read-only access to a WAL file still needs its -shm, and a lock; a copy needs neither.
-  return ReadPrivateCopy(file, reason);
-}
-
-std::optional<PreferenceTable::Rows> PreferenceStore::ReadPrivateCopy(const std::filesystem::path& file,
-                                                                      SqliteError& reason) {
   ScratchFolder scratch;
   if (scratch.Path().empty()) {
     reason = {SQLITE_CANTOPEN, "no private folder for a copy"};
@@ -176,14 +169,21 @@ std::optional<PreferenceTable::Rows> PreferenceStore::ReadPrivateCopy(const std:
   const std::filesystem::path copy = scratch.Path() / "prefs.sqlite3";
   std::error_code error;
   std::filesystem::copy_file(file, copy, error);
-  // The -wal holds the latest commits; the -shm is only an index SQLite rebuilds.
-  if (!error && Exists(WithSuffix(file, "-wal")))
+  // The -wal holds the latest commits (one that is not a file holds none); the -shm is only an
+  // index SQLite rebuilds.
+  std::error_code noWal;
+  if (!error && std::filesystem::is_regular_file(WithSuffix(file, "-wal"), noWal))
     std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error);
   if (error) {
     reason = {SQLITE_CANTOPEN, "cannot copy it: " + error.message()};
     return std::nullopt;
   }
-  PreferenceTable::Opened reader = PreferenceTable::Open(copy, PreferenceTable::Access::ReadOnly, 0);
+  // The copy is ours: writable, so SQLite can bring its -wal in as it opens it.
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  if (Exists(WithSuffix(copy, "-wal")))
+    std::filesystem::permissions(WithSuffix(copy, "-wal"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  PreferenceTable::Opened reader = PreferenceTable::Open(copy, PreferenceTable::Access::ReadWrite, 0);
   PreferenceTable::Rows rows;
   if (reader.table && reader.table->ReadAll(rows)) return rows;
   reason = reader.table ? reader.table->LastError() : reader.error;

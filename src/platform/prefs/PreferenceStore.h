@@ -107,8 +107,6 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> FallBackToMemory(std::string_view why);
   static std::optional<PreferenceTable::Rows> ReadFileAnyway(const std::filesystem::path& file,
                                                              SqliteError& reason);
-  static std::optional<PreferenceTable::Rows> ReadPrivateCopy(const std::filesystem::path& file,
-                                                              SqliteError& reason);
 
   // Everything below expects mutex_ held.
   std::optional<Value> Read(std::string_view key);

@@ -1,6 +1,9 @@
 #include "platform/prefs/PreferenceTable.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <utility>
 
@@ -45,6 +48,10 @@ std::string ReadOnlyUri(const std::filesystem::path& file) {
     }
   }
   return uri + "?mode=ro";
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& file) {
+  return ::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -98,6 +105,10 @@ PreferenceTable::Opened Failed(SqliteError error, bool damaged) {
 PreferenceTable::Opened PreferenceTable::Open(const std::filesystem::path& file, Access access,
                                               int busyMilliseconds) {
   const bool isFile = !file.empty();
+  // SQLite would open a file it may not write as read-only, and give the -wal and -shm it makes
+  // the file's read-only permissions, which outlast the file being made writable again.
+  if (isFile && access == Access::ReadWrite && IsReadOnlyFile(file))
+    return Failed({SQLITE_READONLY, "the file is read-only"}, false);
   SqliteDatabase db = !isFile                     ? SqliteDatabase::Open(":memory:")
                       : access == Access::ReadOnly ? SqliteDatabase::OpenForReading(ReadOnlyUri(file))
                                                    : SqliteDatabase::Open(SqliteName(file));
