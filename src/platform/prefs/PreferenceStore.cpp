@@ -21,7 +21,7 @@ namespace {
 // afterwards the store never waits: a locked file is written back later instead.
 constexpr int kOpenBusyMilliseconds = 250;
 // The last write-back, as the store closes, may wait a little longer: nothing is playing then.
-constexpr int kClosingBusyMilliseconds = 1000;
+constexpr int kClosingBusyMilliseconds = 500;
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
@@ -92,9 +92,9 @@ PreferenceStore::~PreferenceStore() {
   if (table_ || Reconnect()) {
     table_->SetBusyTimeout(kClosingBusyMilliseconds);
     if (table_->Apply(unwritten_)) return;
+    lastRefusal_ = table_->LastError();
   }
-  const std::string reason = table_ ? table_->LastError().message : std::string("it cannot be opened");
-  Log::Error("Preference store " + QuotedPath(file_) + " still refuses writes (" + reason + "); " +
+  Log::Error("Preference store " + QuotedPath(file_) + " still refuses writes (" + lastRefusal_.message + "); " +
              std::to_string(unwritten_.entries.size()) + " changes made this session are lost");
 }
 
@@ -339,7 +339,7 @@ bool PreferenceStore::WriteUnwritten(SqliteError& reason) {
     unwritten_ = {};
     return true;
   }
-  reason = table_->LastError();
+  reason = lastRefusal_ = table_->LastError();
   // A lock passes and a full disk empties on the same connection; anything else (a file made
   // read-only, a broken -shm) may need a fresh one to come right.
   if (reason.code != SQLITE_BUSY && reason.code != SQLITE_LOCKED && reason.code != SQLITE_FULL) table_.reset();
@@ -348,13 +348,17 @@ bool PreferenceStore::WriteUnwritten(SqliteError& reason) {
 
 bool PreferenceStore::Reconnect() {
   PreferenceTable::Opened opened = PreferenceTable::Open(file_, PreferenceTable::Access::ReadWrite, 0);
-  if (!opened.table) return false;
+  if (!opened.table) {
+    lastRefusal_ = opened.error;
+    return false;
+  }
   table_ = std::move(opened.table);
   return true;
 }
 
 void PreferenceStore::FallBehind(const SqliteError& reason) {
   behind_ = true;
+  lastRefusal_ = reason;
   if (warnedBehind_) return;
   warnedBehind_ = true;
   Log::Warning("Preference store " + QuotedPath(file_) + " cannot be written (" + reason.message +

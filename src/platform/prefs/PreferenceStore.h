@@ -133,6 +133,7 @@ class PreferenceStore {
   bool writesBack_ = true;
   bool warnedBehind_ = false;
   std::chrono::steady_clock::time_point nextRetry_{};
+  SqliteError lastRefusal_;  // why the file last refused, for the message should it never relent
   std::set<std::string> warned_;
 };
 

@@ -189,6 +189,9 @@ bool PreferenceTable::Apply(const Changes& changes) {
     db_.NoteFailure(SQLITE_READONLY);
     return false;
   }
+  // One change is one statement: SQLite commits it on its own, all or nothing, a step cheaper.
+  if (!changes.clearAll && changes.entries.size() == 1)
+    return ApplyOne(changes.entries.begin()->first, changes.entries.begin()->second);
   if (!Run(begin_)) return false;
   bool applied = !changes.clearAll || Run(deleteAll_);
   for (auto entry = changes.entries.begin(); applied && entry != changes.entries.end(); ++entry)

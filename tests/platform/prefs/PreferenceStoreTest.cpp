@@ -271,6 +271,24 @@ TEST_F(PreferenceStoreTest, SetsRefusedByALockWaitInMemoryAndAreWrittenBackToget
   EXPECT_EQ(store->GetString("it's"), "x");
 }
 
+// A store closed while the file still refuses makes one last try, and says what is lost.
+TEST_F(PreferenceStoreTest, ClosingWhileTheFileStillRefusesSaysHowManyChangesAreLost) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("volume", 4));
+  RawConnection other(file_);
+  other.Exec("BEGIN IMMEDIATE");
+  ASSERT_TRUE(store->SetInt("volume", 5));
+  ASSERT_TRUE(store->SetInt("speed", 2));
+  log_.Clear();
+  store.reset();
+  EXPECT_THAT(log_.Errors(), testing::ElementsAre("Preference store \"" + file_.string() +
+                                                  "\" still refuses writes (database is locked); 2 changes made "
+                                                  "this session are lost"));
+  log_.Clear();
+  other.Exec("ROLLBACK");
+  EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'volume'"), "4");
+}
+
 // A group's sets are one commit: another connection sees none of them until the outermost
 // group ends, the store's own reads see them at once, and then all are there.
 TEST_F(PreferenceStoreTest, AGroupCommitsItsSetsTogetherWhenTheOutermostEnds) {
