@@ -64,10 +64,13 @@ struct Progress {
   bool operator==(const Progress&) const = default;
 };
 
+constexpr std::size_t Index(UpgradePaths path) { return static_cast<std::size_t>(path); }
+
 std::string Describe(const Progress& p) {
-  return "money " + std::to_string(p.money) + ", supply " + std::to_string(p.supply) + ", Board " +
-         std::to_string(p.levels[0]) + ", Ball " + std::to_string(p.levels[1]) + ", Income " +
-         std::to_string(p.levels[2]);
+  std::string text = "money " + std::to_string(p.money) + ", supply " + std::to_string(p.supply);
+  for (UpgradePaths path : {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income})
+    text += ", " + std::string(DefaultNamespace::NameOf(path)) + " " + std::to_string(p.levels[Index(path)]);
+  return text;
 }
 
 struct Plan {
@@ -124,8 +127,8 @@ std::optional<Progress> Restart(const fs::path& dataFolder, Economy* economy, st
   progress.money = session.hub()->newMoney();
   progress.supply = session.supply()->totalBallCount();
   for (const PachinkoUpgrade& record : session.upgrades()->pachinkoUpgrades) {
-    progress.levels[static_cast<std::size_t>(record.path)] = record.level();
-    if (economy) economy->records[static_cast<std::size_t>(record.path)] = record;
+    progress.levels[Index(record.path)] = record.level();
+    if (economy) economy->records[Index(record.path)] = record;
   }
   if (economy) economy->boards = static_cast<int>(session.boards()->BoardCount());
   return progress;
@@ -136,7 +139,7 @@ std::vector<Progress> Reachable(const Progress& start, const Plan& plan, const E
   std::vector<Progress> states{start};
   for (UpgradePaths path : plan.paths) {
     Progress next = states.back();
-    const std::size_t index = static_cast<std::size_t>(path);
+    const std::size_t index = Index(path);
     if (path != UpgradePaths::Board || next.levels[index] < economy.boards) {
       next.money = next.money - economy.records[index].CostAtLevel(next.levels[index]);
       ++next.levels[index];
@@ -167,7 +170,7 @@ void Classify(const Progress& found, const std::vector<Progress>& states, Tally&
       ++tally.spentWithoutLevel;
       return;
     }
-    if (found.levels == after.levels && found.supply != found.levels[1] + 1) {
+    if (found.levels == after.levels && found.supply != found.levels[Index(UpgradePaths::Ball)] + 1) {
       ++tally.levelWithoutBall;
       return;
     }
