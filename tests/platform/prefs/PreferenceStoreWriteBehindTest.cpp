@@ -184,6 +184,33 @@ class SmallDisk {
   std::string error_;
 };
 
+// Runs `body` in a child process without root's privileges (as "nobody" when the tests run as
+// root, with `folder` given to it), and fails or skips the calling test by how the child ended.
+// The child's own failures are printed as they happen.
+void RunUnprivileged(const fs::path& temp, const fs::path& folder, const std::function<void()>& body) {
+  const passwd* nobody = getpwnam("nobody");
+  const bool root = geteuid() == 0;
+  if (root && nobody == nullptr) GTEST_SKIP() << "running as root and there is no user \"nobody\" to drop to";
+  if (root) {
+    ASSERT_EQ(chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+    Chmod(temp, 0755);
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0) << std::strerror(errno);
+  if (child == 0) {
+    if (root && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(77);
+    body();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop root's privileges to \"nobody\"";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child reported the failures printed above";
+}
+
 class PreferenceStoreWriteBehindTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(PreferenceStoreWriteBehindTest, TheSessionsMoneyIsKeptAndWrittenBackOnceTheFileTakesWrites) {
@@ -197,30 +224,42 @@ TEST_P(PreferenceStoreWriteBehindTest, TheSessionsMoneyIsKeptAndWrittenBackOnceT
   } else {
     fs::create_directories(place.folder);
   }
-  const passwd* nobody = getpwnam("nobody");
-  const bool root = geteuid() == 0;
-  if (root && nobody == nullptr) GTEST_SKIP() << "running as root and there is no user \"nobody\" to drop to";
-  if (root) {
-    ASSERT_EQ(chown(place.folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
-    Chmod(temp.Path(), 0755);
-  }
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0) << std::strerror(errno);
-  if (child == 0) {
-    if (root && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(77);
-    PlayThroughTheFault(fault, place);
-    std::fflush(nullptr);
-    _exit(testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop root's privileges to \"nobody\"";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child reported the failures printed above";
+  RunUnprivileged(temp.Path(), place.folder, [&] { PlayThroughTheFault(fault, place); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PreferenceStoreWriteBehindTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A file that can be neither opened nor read holds progress this session cannot see: it plays
+// on defaults in memory, and never writes them over that progress, even once the file is
+// readable again.
+TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
+  TempFolder temp;
+  Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
+  fs::create_directories(place.folder);
+  RunUnprivileged(temp.Path(), place.folder, [&] {
+    ASSERT_TRUE(PreferenceStore::Open(place.file)->SetFloat(kMoney, kStartMoney));
+    Chmod(place.file, 0);
+    LogCapture log;
+    auto store = PreferenceStore::Open(place.file);
+    ASSERT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(log.Errors().front(), HasSubstr("cannot be opened ("));
+    EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
+    EXPECT_THAT(log.Warnings(), IsEmpty());
+    EXPECT_EQ(store->GetFloat(kMoney), 0.f);
+    EXPECT_TRUE(store->SetFloat(kMoney, 5.f));
+    EXPECT_EQ(store->GetFloat(kMoney), 5.f);
+    Chmod(place.file, 0644);
+    store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    store.reset();
+    EXPECT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(Asides(place.folder), IsEmpty());
+    EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kStartMoney);
+  });
+}
 
 }  // namespace
