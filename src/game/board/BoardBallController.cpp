@@ -1,6 +1,11 @@
 #include "game/board/BoardBallController.h"
 
 #include "game/board/NoTemplateActionManager.h"
+#include <limits>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/CheckedPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/registry/ComponentRegistry.h"
 
@@ -8,7 +13,9 @@ namespace {
 constexpr const char* kTotalBallKey = "total_ball_key";
 }  // namespace
 
-int BoardBallController::totalBallCount() const { return engine::Prefs::GetInt(kTotalBallKey, 2); }
+int BoardBallController::totalBallCount() const {
+  return engine::CheckedPrefs::IntInRange(kTotalBallKey, 2, 1, std::numeric_limits<int>::max());
+}
 
 void BoardBallController::setTotalBallCount(int value) { engine::Prefs::SetInt(kTotalBallKey, value); }
 
@@ -33,8 +40,14 @@ void BoardBallController::BallRegained() {
 }
 
 void BoardBallController::UpgradeTotalBallCount() {
+  const int total = totalBallCount();
+  if (total == std::numeric_limits<int>::max()) {
+    engine::Log::Warning("BoardBallController: the ball supply is at its largest (" + std::to_string(total) +
+                         "); it grows no further");
+    return;
+  }
   ++currentBallCount;
-  setTotalBallCount(totalBallCount() + 1);
+  setTotalBallCount(total + 1);
   if (_actionManager) _actionManager->OnBallRegained.Raise(currentBallCount);
 }
 

@@ -13,7 +13,8 @@ class NoTemplateActionManager;
 // ("total_ball_key", default 2). Every start begins with a full supply.
 class BoardBallController : public engine::Component {
  public:
-  // The supply's size: read from and written to the store on every access.
+  // The supply's size: read from and written to the store on every access. A stored size
+  // below 1 reads as 1, with a warning: a supply must be able to drop a ball.
   int totalBallCount() const;
   void setTotalBallCount(int value);
   int CurrentBallCount() const { return currentBallCount; }

@@ -1,16 +1,20 @@
 #include "game/board/NoTemplateActionManager.h"
 
 #include "platform/core/Routine.h"
+#include <cmath>
+#include <limits>
+
+#include "platform/prefs/CheckedPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/registry/ComponentRegistry.h"
 
 using Core::Interfaces::ActionKind;
 
-float NoTemplateActionManager::newMoney() const {
-  return engine::Prefs::GetFloat(NewMoneySaveKey, 0.f);
-}
+float NoTemplateActionManager::newMoney() const { return engine::CheckedPrefs::FiniteAmount(NewMoneySaveKey, 0.f); }
 
 void NoTemplateActionManager::setNewMoney(float value) {
+  // A sum past the largest float is kept at the largest float rather than stored as infinity.
+  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<float>::max() : 0.f;
   engine::Prefs::SetFloat(NewMoneySaveKey, value);
 }
 

@@ -15,7 +15,8 @@ class ComponentRegistry;
 class NoTemplateActionManager : public Singleton<NoTemplateActionManager>,
                                 public Core::Interfaces::IAction {
  public:
-  // The wallet: every read and write goes to the store under "money_new" (default 0).
+  // The wallet: every read and write goes to the store under "money_new" (default 0). A stored
+  // value that is not a finite amount of at least 0 reads as the nearest one, with a warning.
   float newMoney() const;
   void setNewMoney(float value);
 

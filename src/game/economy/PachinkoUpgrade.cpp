@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "platform/prefs/CheckedPrefs.h"
 #include "platform/prefs/Prefs.h"
 
-int PachinkoUpgrade::level() const { return engine::Prefs::GetInt(DefaultNamespace::NameOf(path), 1); }
+int PachinkoUpgrade::level(int maxLevel) const {
+  return engine::CheckedPrefs::IntInRange(DefaultNamespace::NameOf(path), 1, 1, maxLevel);
+}
 
 void PachinkoUpgrade::setLevel(int value) const {
   engine::Prefs::SetInt(DefaultNamespace::NameOf(path), value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "game/economy/UpgradePaths.h"
 
 // One upgrade path's price record, edited in the scene. Its level is not held here: it lives
@@ -14,7 +16,9 @@ struct PachinkoUpgrade {
   float authoredCost() const { return cost; }
   void ignoreAuthoredCost(float) {}
 
-  int level() const;
+  // The stored level, checked: below 1, or above `maxLevel` (the board count for Board), it
+  // reads as the nearest end, with a warning naming the key.
+  int level(int maxLevel = std::numeric_limits<int>::max()) const;
   void setLevel(int value) const;
   // startingValue x multiplier^(level - 1), in single precision.
   float CostAtLevel(int atLevel) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/managers/Singleton.h"
@@ -34,10 +35,15 @@ class UpgradeController : public Singleton<UpgradeController> {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  void FindCollaborators();
+  // The record's stored level, checked (Board: within 1..the number of boards).
+  int LevelOf(const PachinkoUpgrade& record) const;
+  std::string Unavailable(DefaultNamespace::UpgradePaths path, const PachinkoUpgrade& record) const;
   PachinkoUpgrade* Find(DefaultNamespace::UpgradePaths path);
   const PachinkoUpgrade* Find(DefaultNamespace::UpgradePaths path) const;
 
   engine::Ref<BoardBallController> _boardBallController;
   engine::Ref<NoTemplateActionManager> _noTemplateActionManager;
   engine::Ref<BoardLevelController> _boardLevelController;
+  bool started_ = false;  // the collaborators have been looked for and the prices made
 };

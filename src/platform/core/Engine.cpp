@@ -4,6 +4,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ void Engine::Frame(float unscaledDelta) {
   routines_.ResumeFrameWaits();
   tweens_.Advance(Time::Delta(), Time::UnscaledDelta());
   RunHook(&Component::OnAfterFrame);
+  // Preferences the store's file refused are written back from here, never waiting for it.
+  Prefs::RetryUnwritten();
   scene_->FlushDestroyed();
   if (renderer_) renderer_->Render(*scene_);
   routines_.ResumeEndOfFrame();

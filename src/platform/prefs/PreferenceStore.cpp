@@ -1,8 +1,8 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,24 +17,11 @@ namespace engine {
 
 namespace {
 
-// How long a call waits for another connection's write lock before it gives up. Short: a
-// set is made from gameplay code, and a second copy of the game is the only other writer.
-constexpr int kBusyTimeoutMilliseconds = 250;
-
-// The kind check is spelled with OR on purpose: SQLite evaluates "kind IN (...)" in a CHECK
-// through a temporary b-tree built for every insert, which made each set several times dearer.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS preferences ("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'string'),"
-    "  value NOT NULL"
-    ") WITHOUT ROWID";
-constexpr const char* kUpsert =
-    "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* kSelect = "SELECT kind, value FROM preferences WHERE key = ?1";
-constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM preferences";
+// How long opening waits for another connection's lock. Opening happens before play starts;
+// afterwards the store never waits: a locked file is written back later instead.
+constexpr int kOpenBusyMilliseconds = 250;
+// The last write-back, as the store closes, may wait a little longer: nothing is playing then.
+constexpr int kClosingBusyMilliseconds = 500;
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
@@ -55,165 +42,207 @@ std::string Quoted(std::string_view text) {
 
 std::string QuotedPath(const std::filesystem::path& path) { return Quoted(path.string()); }
 
-// SQLite gives ":memory:" and "file:" names special meanings; a relative file name is
-// prefixed with "./" so a file called that is still just a file.
-std::string SqliteName(const std::filesystem::path& file) {
-  return file.is_relative() ? (std::filesystem::path(".") / file).string() : file.string();
-}
-
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-const char* KindName(std::size_t variantIndex) {
-  static constexpr const char* kNames[] = {"int", "float", "string"};
-  return kNames[variantIndex];
+// A folder (or anything else that is not a regular file) where the store file belongs can
+// never serve as one: that is damage, not a passing condition.
+bool IsNotARegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
-// SQLite's check report runs over many lines; a log line gets its first findings.
-std::string OneLine(std::string_view report) {
-  constexpr std::string_view kHeading = "*** in database main ***\n";
-  constexpr std::size_t kLimit = 160;
-  if (report.starts_with(kHeading)) report.remove_prefix(kHeading.size());
-  std::string line;
-  for (const char c : report.substr(0, kLimit))
-    line += c == '\n' ? std::string("; ") : std::string(1, c);
-  return report.size() > kLimit ? line + "..." : line;
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
 }
 
-// The read-only half of opening: nothing is written until the file has passed these, so a file
-// that fails them is set aside exactly as it was found.
-std::optional<SqliteError> CheckIntegrity(SqliteDatabase& db) {
-  const auto check = db.QueryText("PRAGMA quick_check");
-  if (!check) return db.LastError();
-  if (*check != "ok")
-    return SqliteError{SQLITE_CORRUPT, "integrity check failed: " + OneLine(*check)};
-  return std::nullopt;
-}
-
-std::optional<bool> HasPreferencesTable(SqliteDatabase& db) {
-  const auto count = db.QueryText(
-      "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
-  if (!count) return std::nullopt;
-  return *count != "0";
-}
-
-// The writing half: WAL journal, synchronous=NORMAL (see the header), and the table.
-std::optional<SqliteError> Configure(SqliteDatabase& db, bool isFile) {
-  if (isFile) {
-    if (db.IsReadOnly()) return SqliteError{SQLITE_READONLY, "the file is read-only"};
-    const auto mode = db.QueryText("PRAGMA journal_mode = WAL");
-    if (!mode) return db.LastError();
-    if (*mode != "wal") return SqliteError{SQLITE_CANTOPEN, "WAL journal mode unavailable"};
-    if (!db.Exec("PRAGMA synchronous = NORMAL")) return db.LastError();
+// A private folder for a copy of the store, removed with it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "pegfall-prefs-XXXXXX").string();
+    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
-  if (!db.Exec(kSchema)) return db.LastError();
-  return std::nullopt;
-}
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace
 
-struct PreferenceStore::Attempt {
-  std::unique_ptr<PreferenceStore> store;
-  SqliteError error;
-};
+PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceTable> table, std::filesystem::path file)
+    : file_(std::move(file)), table_(std::move(table)) {}
 
-PreferenceStore::PreferenceStore(SqliteDatabase db, std::filesystem::path file)
-    : db_(std::move(db)), file_(std::move(file)) {}
-
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+  std::lock_guard lock(mutex_);
+  if (!writesBack_ || unwritten_.Empty()) return;
+  if (table_ || Reconnect()) {
+    table_->SetBusyTimeout(kClosingBusyMilliseconds);
+    if (table_->Apply(unwritten_)) return;
+    lastRefusal_ = table_->LastError();
+  }
+  Log::Error("Preference store " + QuotedPath(file_) + " still refuses writes (" + lastRefusal_.message + "); " +
+             std::to_string(unwritten_.entries.size()) + " changes made this session are lost");
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
   if (file.empty()) return FallBackToMemory("Preference store: no file name was given");
-  Attempt first = TryOpen(file);
-  if (first.store) return std::move(first.store);
-  // Busy or full says nothing about the file, and a file that is not there has nothing to
-  // set aside (its folder is missing or not writable): keep our hands off in both cases.
-  if (first.error.IsTransient() || !Exists(file))
-    return FallBackToMemory("Preference store " + QuotedPath(file) + " cannot be opened (" +
-                            first.error.message + ")");
-  return RecoverUnusable(file, first.error);
+  PreferenceTable::Opened first =
+      PreferenceTable::Open(file, PreferenceTable::Access::ReadWrite, kOpenBusyMilliseconds);
+  if (first.table) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(first.table), file));
+    // What reads fall back to should the file refuse later; a failure here shows at the next read.
+    store->table_->ReadAll(store->known_);
+    return store;
+  }
+  if (first.damaged || IsNotARegularFile(file)) return RecoverUnusable(file, first.error);
+  return OpenWriteBehind(file, first.error);
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
-  Attempt attempt = TryOpen({});
-  if (!attempt.store)
-    throw std::runtime_error("cannot create an in-memory preference store: " +
-                             attempt.error.message);
-  return std::move(attempt.store);
-}
-
-PreferenceStore::Attempt PreferenceStore::TryOpen(const std::filesystem::path& file) {
-  const bool isFile = !file.empty();
-  SqliteDatabase db = SqliteDatabase::Open(isFile ? SqliteName(file) : ":memory:");
-  if (!db.Opened()) return {nullptr, db.LastError()};
-  db.SetBusyTimeout(kBusyTimeoutMilliseconds);
-  // Until the file has proven itself, closing must not write into it.
-  db.SetCheckpointOnClose(false);
-  if (auto error = CheckIntegrity(db)) return {nullptr, std::move(*error)};
-  const std::optional<bool> hasTable = HasPreferencesTable(db);
-  if (!hasTable) return {nullptr, db.LastError()};
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(db), file));
-  // An existing table must fit our statements before we change anything in its file.
-  if (*hasTable && !store->PrepareStatements()) return {nullptr, store->db_.LastError()};
-  if (auto error = Configure(store->db_, isFile)) return {nullptr, std::move(*error)};
-  if (!*hasTable && !store->PrepareStatements()) return {nullptr, store->db_.LastError()};
-  store->db_.SetCheckpointOnClose(true);
-  return {std::move(store), {}};
+  PreferenceTable::Opened opened = PreferenceTable::Open({}, PreferenceTable::Access::ReadWrite, 0);
+  if (!opened.table)
+    throw std::runtime_error("cannot create an in-memory preference store: " + opened.error.message);
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(opened.table), {}));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::RecoverUnusable(const std::filesystem::path& file,
                                                                   const SqliteError& reason) {
-  const std::string unusable =
-      "Preference store " + QuotedPath(file) + " was unusable (" + reason.message + ")";
+  const std::string unusable = "Preference store " + QuotedPath(file) + " was unusable (" + reason.message + ")";
   const auto moved = CorruptFileMover::MoveAside(file, std::chrono::system_clock::now());
-  if (!moved.aside)
-    return FallBackToMemory(unusable + " and could not be moved aside (" + moved.error + ")");
+  if (!moved.aside) return FallBackToMemory(unusable + " and could not be moved aside (" + moved.error + ")");
   const std::string movedTo = "moved it to " + QuotedPath(*moved.aside);
-  if (!moved.error.empty())
-    return FallBackToMemory(unusable + "; " + movedTo + " but " + moved.error);
-  Attempt fresh = TryOpen(file);
-  if (!fresh.store)
+  if (!moved.error.empty()) return FallBackToMemory(unusable + "; " + movedTo + " but " + moved.error);
+  PreferenceTable::Opened fresh =
+      PreferenceTable::Open(file, PreferenceTable::Access::ReadWrite, kOpenBusyMilliseconds);
+  if (!fresh.table)
     return FallBackToMemory(unusable + "; " + movedTo + " but a fresh store could not be made (" +
                             fresh.error.message + ")");
   Log::Warning(unusable + "; " + movedTo + " and started a fresh store");
-  return std::move(fresh.store);
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(fresh.table), file));
+}
+
+// The file is there (or could be) but refuses to be opened for writing just now. The session
+// plays on what it holds, read by any means that leaves it untouched, and writes back later.
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenWriteBehind(const std::filesystem::path& file,
+                                                                  const SqliteError& reason) {
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(nullptr, file));
+  if (Exists(file)) {
+    SqliteError readFailure;
+    if (std::optional<PreferenceTable::Rows> rows = ReadFileAnyway(file, readFailure)) {
+      store->known_ = std::move(*rows);
+    } else {
+      store->writesBack_ = false;
+      store->warnedBehind_ = true;  // this error says it all
+      Log::Error("Preference store " + QuotedPath(file) + " cannot be opened (" + reason.message +
+                 ") nor read (" + readFailure.message +
+                 "); it is left as it is, and this session plays on values held in memory that will not be saved");
+    }
+  }
+  store->FallBehind(reason);
+  return store;
+}
+
+// Read-only access to a WAL file would still need a lock, and would leave a -shm beside it with
+// the file's own permissions (a read-only one stays read-only after the file is made writable
+// again, and blocks writes). A private copy needs neither, and leaves the folder as it was.
+std::optional<PreferenceTable::Rows> PreferenceStore::ReadFileAnyway(const std::filesystem::path& file,
+                                                                     SqliteError& reason) {
+  ScratchFolder scratch;
+  if (scratch.Path().empty()) {
+    reason = {SQLITE_CANTOPEN, "no private folder for a copy"};
+    return std::nullopt;
+  }
+  const std::filesystem::path copy = scratch.Path() / "prefs.sqlite3";
+  std::error_code error;
+  std::filesystem::copy_file(file, copy, error);
+  // The -wal holds the latest commits (one that is not a file holds none); the -shm is only an
+  // index SQLite rebuilds.
+  std::error_code noWal;
+  if (!error && std::filesystem::is_regular_file(WithSuffix(file, "-wal"), noWal))
+    std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error);
+  if (error) {
+    reason = {SQLITE_CANTOPEN, "cannot copy it: " + error.message()};
+    return std::nullopt;
+  }
+  // The copy is ours: writable, so SQLite can bring its -wal in as it opens it.
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  if (Exists(WithSuffix(copy, "-wal")))
+    std::filesystem::permissions(WithSuffix(copy, "-wal"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  PreferenceTable::Opened reader = PreferenceTable::Open(copy, PreferenceTable::Access::ReadWrite, 0);
+  PreferenceTable::Rows rows;
+  if (reader.table && reader.table->ReadAll(rows)) return rows;
+  reason = reader.table ? reader.table->LastError() : reader.error;
+  return std::nullopt;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::FallBackToMemory(std::string_view why) {
-  Log::Error(std::string(why) +
-             "; using an in-memory store for this session, so changes will not be saved");
+  Log::Error(std::string(why) + "; using an in-memory store for this session, so changes will not be saved");
   return OpenInMemory();
 }
 
-bool PreferenceStore::PrepareStatements() {
-  // Stops at the first failure, so LastError() names it.
-  return (upsert_ = db_.Prepare(kUpsert)) && (select_ = db_.Prepare(kSelect)) &&
-         (delete_ = db_.Prepare(kDelete)) && (deleteAll_ = db_.Prepare(kDeleteAll));
+int PreferenceStore::GetInt(std::string_view key, int def) {
+  const std::optional<std::int64_t> wide = GetWideInt(key);
+  // An int that does not fit (a file edited by hand) is no int of ours.
+  if (!wide || *wide < std::numeric_limits<int>::min() || *wide > std::numeric_limits<int>::max()) return def;
+  return static_cast<int>(*wide);
 }
 
-int PreferenceStore::GetInt(std::string_view key, int def) { return ReadAs<int>(key, def); }
+std::optional<std::int64_t> PreferenceStore::GetWideInt(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  const std::optional<Value> value = Read(key);
+  const std::int64_t* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+  return number ? std::optional<std::int64_t>(*number) : std::nullopt;
+}
 
-float PreferenceStore::GetFloat(std::string_view key, float def) { return ReadAs<float>(key, def); }
+float PreferenceStore::GetFloat(std::string_view key, float def) {
+  std::lock_guard lock(mutex_);
+  const std::optional<Value> value = Read(key);
+  const float* real = value ? std::get_if<float>(&*value) : nullptr;
+  return real ? *real : def;
+}
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
-  return ReadAs<std::string>(key, std::string(def));
+  std::lock_guard lock(mutex_);
+  std::optional<Value> value = Read(key);
+  std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? std::move(*text) : std::string(def);
 }
 
-bool PreferenceStore::SetInt(std::string_view key, int value) { return Write(key, value); }
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(mutex_);
+  Change(key, Value(std::int64_t{value}));
+  return true;
+}
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
-    Log::Error("Could not save preference " + Quoted(key) + " in " + Describe() +
-               ": NaN is not a storable number");
+    Log::Error("Could not save preference " + Quoted(key) + " in " + Describe() + ": NaN is not a storable number");
     return false;
   }
-  return Write(key, value);
+  std::lock_guard lock(mutex_);
+  Change(key, Value(value));
+  return true;
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  return Write(key, std::string(value));
+  std::lock_guard lock(mutex_);
+  Change(key, Value(std::string(value)));
+  return true;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
@@ -223,76 +252,117 @@ bool PreferenceStore::HasKey(std::string_view key) {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  SqliteStatement::Use use(delete_);
-  delete_.BindText(1, key);
-  if (!Run(delete_)) LogFailure("delete preference " + Quoted(key));
+  Change(key, std::nullopt);
 }
 
 void PreferenceStore::DeleteAll() {
   std::lock_guard lock(mutex_);
-  SqliteStatement::Use use(deleteAll_);
-  if (!Run(deleteAll_)) LogFailure("delete all preferences");
+  known_.clear();
+  unwritten_.entries.clear();
+  unwritten_.clearAll = true;
+  CommitIfDue();
 }
 
-template <typename T>
-T PreferenceStore::ReadAs(std::string_view key, T def) {
+void PreferenceStore::BeginGroup() {
   std::lock_guard lock(mutex_);
-  std::optional<Value> value = Read(key);
-  T* typed = value ? std::get_if<T>(&*value) : nullptr;
-  return typed != nullptr ? std::move(*typed) : def;
+  ++openGroups_;
 }
 
+void PreferenceStore::EndGroup() {
+  std::lock_guard lock(mutex_);
+  if (openGroups_ == 0) return;
+  --openGroups_;
+  CommitIfDue();
+}
+
+void PreferenceStore::RetryUnwritten(std::chrono::steady_clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  if (!behind_ || openGroups_ > 0 || now < nextRetry_) return;
+  nextRetry_ = now + kRetryInterval;
+  if (!writesBack_) return;
+  if (!table_ && !Reconnect()) return;
+  const std::size_t count = unwritten_.entries.size() + (unwritten_.clearAll ? 1 : 0);
+  SqliteError reason;
+  if (!WriteUnwritten(reason)) return;
+  behind_ = false;
+  if (count > 0)
+    Log::Info("Preference store " + QuotedPath(file_) + " accepts writes again; wrote back " +
+              std::to_string(count) + " changes");
+}
+
+bool PreferenceStore::HasUnwritten() {
+  std::lock_guard lock(mutex_);
+  return !unwritten_.Empty();
+}
+
+void PreferenceStore::WarnOnce(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  if (warned_.insert(text).second) Log::Warning(text);
+}
+
+// Unwritten changes come first (a group's, or what the file refused), then the file while it
+// answers, then what this session last knew.
 std::optional<PreferenceStore::Value> PreferenceStore::Read(std::string_view key) {
-  SqliteStatement::Use use(select_);
-  select_.BindText(1, key);
-  const int code = select_.Step();
-  if (code == SQLITE_DONE) return std::nullopt;
-  if (code != SQLITE_ROW) {
-    db_.NoteFailure(code);
-    LogFailure("read preference " + Quoted(key));
-    return std::nullopt;
+  if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return change->second;
+  if (unwritten_.clearAll) return std::nullopt;
+  if (!behind_ && table_) {
+    std::optional<Value> value;
+    if (table_->Read(key, value)) {
+      if (value) known_.insert_or_assign(std::string(key), *value);
+      return value;
+    }
+    FallBehind(table_->LastError());
+    table_.reset();  // the retry opens a fresh connection, whose checks read the file again
   }
-  return DecodeRow();
+  const auto known = known_.find(key);
+  return known != known_.end() ? std::optional<Value>(known->second) : std::nullopt;
 }
 
-std::optional<PreferenceStore::Value> PreferenceStore::DecodeRow() const {
-  const std::string kind = select_.ColumnText(0);
-  if (kind == "string") return select_.ColumnText(1);
-  if (kind == "float") return static_cast<float>(select_.ColumnDouble(1));
-  const std::int64_t wide = select_.ColumnInt64(1);
-  // An int that does not fit (a file edited by hand) is no int of ours.
-  if (kind != "int" || wide < std::numeric_limits<int>::min() ||
-      wide > std::numeric_limits<int>::max())
-    return std::nullopt;
-  return static_cast<int>(wide);
+void PreferenceStore::Change(std::string_view key, std::optional<Value> value) {
+  if (value)
+    known_.insert_or_assign(std::string(key), *value);
+  else if (const auto known = known_.find(key); known != known_.end())
+    known_.erase(known);
+  unwritten_.entries.insert_or_assign(std::string(key), std::move(value));
+  CommitIfDue();
 }
 
-bool PreferenceStore::Write(std::string_view key, const Value& value) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement::Use use(upsert_);
-  upsert_.BindText(1, key);
-  upsert_.BindText(2, KindName(value.index()));
-  BindValue(value);
-  if (Run(upsert_)) return true;
-  LogFailure("save preference " + Quoted(key));
+// Outside a group, while the file takes writes, a change is committed before the call returns.
+void PreferenceStore::CommitIfDue() {
+  if (openGroups_ > 0 || behind_ || unwritten_.Empty()) return;
+  SqliteError reason;
+  if (!WriteUnwritten(reason)) FallBehind(reason);
+}
+
+bool PreferenceStore::WriteUnwritten(SqliteError& reason) {
+  if (table_->Apply(unwritten_)) {
+    unwritten_ = {};
+    return true;
+  }
+  reason = lastRefusal_ = table_->LastError();
+  // A lock passes and a full disk empties on the same connection; anything else (a file made
+  // read-only, a broken -shm) may need a fresh one to come right.
+  if (reason.code != SQLITE_BUSY && reason.code != SQLITE_LOCKED && reason.code != SQLITE_FULL) table_.reset();
   return false;
 }
 
-void PreferenceStore::BindValue(const Value& value) {
-  if (const int* number = std::get_if<int>(&value)) upsert_.BindInt64(3, *number);
-  if (const float* real = std::get_if<float>(&value)) upsert_.BindDouble(3, *real);
-  if (const std::string* text = std::get_if<std::string>(&value)) upsert_.BindText(3, *text);
+bool PreferenceStore::Reconnect() {
+  PreferenceTable::Opened opened = PreferenceTable::Open(file_, PreferenceTable::Access::ReadWrite, 0);
+  if (!opened.table) {
+    lastRefusal_ = opened.error;
+    return false;
+  }
+  table_ = std::move(opened.table);
+  return true;
 }
 
-bool PreferenceStore::Run(SqliteStatement& statement) {
-  const int code = statement.Step();
-  if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
-  db_.NoteFailure(code);
-  return false;
-}
-
-void PreferenceStore::LogFailure(const std::string& action) const {
-  Log::Error("Could not " + action + " in " + Describe() + ": " + db_.LastError().message);
+void PreferenceStore::FallBehind(const SqliteError& reason) {
+  behind_ = true;
+  lastRefusal_ = reason;
+  if (warnedBehind_) return;
+  warnedBehind_ = true;
+  Log::Warning("Preference store " + QuotedPath(file_) + " cannot be written (" + reason.message +
+               "); keeping this session's changes in memory and writing them back once it accepts writes");
 }
 
 std::string PreferenceStore::Describe() const {

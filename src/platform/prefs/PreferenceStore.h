@@ -1,15 +1,16 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "platform/prefs/SqliteDatabase.h"
-#include "platform/prefs/SqliteStatement.h"
+#include "platform/prefs/PreferenceTable.h"
 
 namespace engine {
 
@@ -19,30 +20,43 @@ namespace engine {
 // Values are typed: a key holds one int, float or string, and a getter of another type returns
 // its default. Setting a key replaces its value and its type.
 //
-// Durability. Every Set* is its own committed transaction before it returns. The file is in
-// WAL journal mode with synchronous=NORMAL: a commit is appended to "<file>-wal" with write()
-// but not fsync'ed. So a value that was set survives the game crashing or being killed at any
-// moment (the bytes are already with the operating system), and the file is never left
-// damaged by that. It does NOT survive a power cut or an operating-system crash: the last
-// commits before one may be lost (the store rolls back to an older, still consistent state).
-// This keeps a set to some microseconds, cheap enough to call from gameplay code. The
-// exception: about once per 1000 pages written, the set that crosses that mark also
-// checkpoints (copies the log into the main file), which does fsync and can take milliseconds.
+// Durability. While the file accepts writes, every Set* is committed before it returns, except
+// inside a group (BeginGroup/EndGroup, see PrefsTransaction): the sets of a group are committed
+// together when the outermost group ends, so a logical change made of several values (a
+// purchase: money, level, supply) is in the file entirely or not at all. The file is in WAL
+// journal mode with synchronous=NORMAL: a commit is appended to "<file>-wal" with write() but
+// not fsync'ed. So a value that was committed survives the game crashing or being killed at any
+// moment, and the file is never left damaged by that. It does NOT survive a power cut or an
+// operating-system crash: the last commits before one may be lost (the store rolls back to an
+// older, still consistent state). This keeps a set to some microseconds, cheap enough to call
+// from gameplay code; about once per 1000 pages written a commit also checkpoints, which
+// fsyncs and can take milliseconds.
 //
-// Damage. Open() never fails: a file that cannot be opened, is not a database, fails a quick
-// integrity check or holds a "preferences" table of another shape is moved aside (see
-// CorruptFileMover) with one warning naming both paths, and a fresh store starts at the original
-// path. A file that is only busy (another process holds it locked) is left where it is. When no
-// usable file store can be had, an error is logged and the store lives in memory for this session.
+// A file that refuses writes (a full disk, a read-only file or folder, another process holding
+// the lock, unusable -wal/-shm companions) is not damaged and is never moved. The store then
+// holds every change in memory, reads see those changes, and RetryUnwritten() (called by the
+// engine every frame; it tries at most every kRetryInterval, and never waits for a lock) writes
+// them all back in one transaction as soon as the file takes them. It says so once, in a
+// warning. A file that cannot even be read when the store opens is read from a private copy.
 //
-// Threads: every call locks the store, so it may be used from any thread.
+// Damage. Open() never fails: a file that is not a database, fails a quick integrity check,
+// holds a "preferences" table of another shape, or is not a regular file at all is moved aside
+// (see CorruptFileMover) with one warning naming both paths, and a fresh store starts at the
+// original path. When no usable file store can be had, an error is logged and the store lives
+// in memory for this session.
+//
+// Threads: every call locks the store, so it may be used from any thread. A group collects the
+// sets of every thread while it is open.
 class PreferenceStore {
  public:
+  static constexpr std::chrono::milliseconds kRetryInterval{500};
+
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
   // A store that keeps nothing after the process ends. Throws std::runtime_error only if
   // SQLite cannot make even that (out of memory).
   static std::unique_ptr<PreferenceStore> OpenInMemory();
 
+  // Makes a last attempt to write back what the file refused, and says what is lost if it fails.
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -50,9 +64,12 @@ class PreferenceStore {
   int GetInt(std::string_view key, int def = 0);
   float GetFloat(std::string_view key, float def = 0.0f);
   std::string GetString(std::string_view key, std::string_view def = "");
+  // The stored int as SQLite holds it (64 bits), so a value that does not fit an int can be
+  // told from a missing one; empty when the key is absent or holds another type.
+  std::optional<std::int64_t> GetWideInt(std::string_view key);
 
-  // False on failure, with an error logged that names the key and SQLite's message; the
-  // previous value is kept then. NaN cannot be stored and is refused the same way.
+  // True when the value is taken: committed, or held for its group or for writing back. False
+  // only for NaN, which cannot be stored and is refused with an error naming the key.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -61,42 +78,63 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Groups nest; the changes commit when the outermost one ends.
+  void BeginGroup();
+  void EndGroup();
+
+  // Writes back what the file refused, if `now` is at least kRetryInterval past the last try.
+  void RetryUnwritten(std::chrono::steady_clock::time_point now);
+  // Changes made but not yet in the file (a group is open, or the file refuses writes).
+  bool HasUnwritten();
+
+  // Logs `text` as a warning the first time it is asked for on this store, and never again,
+  // so a check made every frame reports a bad value once.
+  void WarnOnce(const std::string& text);
+
   bool IsInMemory() const { return file_.empty(); }
   // The file this store writes to; empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  using Value = std::variant<int, float, std::string>;
-  struct Attempt;
+  using Value = PreferenceTable::Value;
 
-  PreferenceStore(SqliteDatabase db, std::filesystem::path file);
+  PreferenceStore(std::unique_ptr<PreferenceTable> table, std::filesystem::path file);
 
-  // An empty path opens in memory.
-  static Attempt TryOpen(const std::filesystem::path& file);
   static std::unique_ptr<PreferenceStore> RecoverUnusable(const std::filesystem::path& file,
                                                           const SqliteError& reason);
+  static std::unique_ptr<PreferenceStore> OpenWriteBehind(const std::filesystem::path& file,
+                                                          const SqliteError& reason);
   static std::unique_ptr<PreferenceStore> FallBackToMemory(std::string_view why);
+  static std::optional<PreferenceTable::Rows> ReadFileAnyway(const std::filesystem::path& file,
+                                                             SqliteError& reason);
 
-  bool PrepareStatements();
-  // ReadAs and Write take mutex_; the helpers after each of them expect it held.
-  template <typename T>
-  T ReadAs(std::string_view key, T def);
+  // Everything below expects mutex_ held.
   std::optional<Value> Read(std::string_view key);
-  std::optional<Value> DecodeRow() const;
-  bool Write(std::string_view key, const Value& value);
-  void BindValue(const Value& value);
-  bool Run(SqliteStatement& statement);
-  void LogFailure(const std::string& action) const;
+  void Change(std::string_view key, std::optional<Value> value);
+  void CommitIfDue();
+  bool WriteUnwritten(SqliteError& reason);
+  bool Reconnect();
+  void FallBehind(const SqliteError& reason);
   std::string Describe() const;
 
   std::mutex mutex_;
-  // Declared before the statements: they are finalized first, then the connection closes.
-  SqliteDatabase db_;
   std::filesystem::path file_;
-  SqliteStatement upsert_;
-  SqliteStatement select_;
-  SqliteStatement delete_;
-  SqliteStatement deleteAll_;
+  // The connection; none while the file cannot be opened for writing.
+  std::unique_ptr<PreferenceTable> table_;
+  // Every value this session has read or written: what reads fall back to while the file
+  // refuses, so the game plays on its progress as it stands.
+  PreferenceTable::Rows known_;
+  PreferenceTable::Changes unwritten_;
+  int openGroups_ = 0;
+  // The file refused a read or write: reads come from memory, writes wait for RetryUnwritten.
+  bool behind_ = false;
+  // False when the progress in the file could not be read at all: what this session builds on
+  // defaults must not replace it, so nothing is written back.
+  bool writesBack_ = true;
+  bool warnedBehind_ = false;
+  std::chrono::steady_clock::time_point nextRetry_{};
+  SqliteError lastRefusal_;  // why the file last refused, for the message should it never relent
+  std::set<std::string> warned_;
 };
 
 }  // namespace engine

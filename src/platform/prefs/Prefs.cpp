@@ -1,6 +1,7 @@
 #include "platform/prefs/Prefs.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "platform/prefs/PreferenceStore.h"
@@ -39,5 +40,11 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void Prefs::DeleteAll() { Current().DeleteAll(); }
+std::optional<std::int64_t> Prefs::GetWideInt(std::string_view key) { return Current().GetWideInt(key); }
+void Prefs::WarnOnce(const std::string& text) { Current().WarnOnce(text); }
+
+void Prefs::RetryUnwritten() {
+  if (PreferenceStore* store = Installed().load()) store->RetryUnwritten(std::chrono::steady_clock::now());
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,13 @@ class Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // The stored int at full width; see PreferenceStore::GetWideInt.
+  static std::optional<std::int64_t> GetWideInt(std::string_view key);
+  static void WarnOnce(const std::string& text);
+
+  // Called by the engine once a frame: writes back what the store's file refused, when it is
+  // time to try again. Does nothing without an installed store.
+  static void RetryUnwritten();
 };
 
 }  // namespace engine

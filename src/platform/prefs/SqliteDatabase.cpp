@@ -6,9 +6,17 @@
 
 namespace engine {
 
-SqliteDatabase SqliteDatabase::Open(const std::string& name) {
+namespace {
+constexpr int kReadWriteFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+}  // namespace
+
+SqliteDatabase SqliteDatabase::Open(const std::string& name) { return OpenWith(name, kReadWriteFlags); }
+
+SqliteDatabase SqliteDatabase::OpenForReading(const std::string& uri) { return OpenWith(uri, kReadOnlyFlags); }
+
+SqliteDatabase SqliteDatabase::OpenWith(const std::string& name, int flags) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   const int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   SqliteDatabase database(db);
   database.opened_ = code == SQLITE_OK;

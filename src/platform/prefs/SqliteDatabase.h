@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/prefs/SqliteError.h"
 #include "platform/prefs/SqliteStatement.h"
@@ -19,6 +20,9 @@ class SqliteDatabase {
   // ":memory:" opens a private in-memory database; anything else is a file, created if missing.
   // A failed open still yields an object whose LastError() says why.
   static SqliteDatabase Open(const std::string& name);
+  // Opens an existing database for reading only; `uri` is a "file:" URI, so options such as
+  // "mode=ro" apply.
+  static SqliteDatabase OpenForReading(const std::string& uri);
 
   SqliteDatabase() = default;
   ~SqliteDatabase();
@@ -40,6 +44,8 @@ class SqliteDatabase {
 
   // Records the error of a statement step that failed on this connection.
   const SqliteError& NoteFailure(int code);
+  // Puts back an earlier failure, when a clean-up call after it must not hide its reason.
+  void RestoreError(SqliteError error) { lastError_ = std::move(error); }
 
   // SQLite quietly opens a file it may not write as read-only; a store must not accept that.
   bool IsReadOnly() const;
@@ -49,6 +55,7 @@ class SqliteDatabase {
 
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}
+  static SqliteDatabase OpenWith(const std::string& name, int flags);
 
   sqlite3* db_ = nullptr;
   bool opened_ = false;

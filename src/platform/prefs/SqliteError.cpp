@@ -10,17 +10,5 @@ SqliteError SqliteError::FromConnection(sqlite3* db, int code) {
   return {primary, text != nullptr ? text : sqlite3_errstr(primary)};
 }
 
-bool SqliteError::IsTransient() const {
-  switch (code) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace engine

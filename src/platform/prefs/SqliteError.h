@@ -14,9 +14,6 @@ struct SqliteError {
 
   static SqliteError FromConnection(sqlite3* db, int code);
 
-  // Busy, locked, out of memory, disk full, interrupted: the file may be perfectly fine, so a
-  // caller must not treat such a failure as a damaged store.
-  bool IsTransient() const;
 };
 
 }  // namespace engine

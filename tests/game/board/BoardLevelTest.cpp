@@ -40,12 +40,10 @@ TEST(BoardLevelTest, StartUpPutsTheStoredBoardInPlaceAfterTheFirstEndOfFrame) {
       {1, 0, "Board1", {"BoardUpdated@1", "MaxBoardReached@1"}, {}},
       {4, 0, "Board1", {"BoardUpdated@1"}, {}},
       {4, 4, "Board4", {"BoardUpdated@1", "MaxBoardReached@1"}, {}},
-      {4, 7, "Board4", {"BoardUpdated@1", "MaxBoardReached@1"},
-       {"CameraPositionSetter on 'CameraRig': Board level 7 has no entry in zPositions (it has 4); the camera stays "
-        "where it is",
-        "BoardLevelController on 'BoardController': stored Board level 7 is outside 1..4; showing board 4",
-        "CameraPositionSetter on 'CameraRig': Board level 7 has no entry in zPositions (it has 4); the camera stays "
-        "where it is"}},
+      // Out of range, the level reads as the nearest board for everyone (board, camera), and
+      // the check names the key once.
+      {4, 7, "Board4", {"BoardUpdated@1", "MaxBoardReached@1"}, {"Stored value \"Board\" is 7, above 4; using 4"}},
+      {4, -2, "Board1", {"BoardUpdated@1"}, {"Stored value \"Board\" is -2, below 1; using 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " stored of " + std::to_string(c.boards));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "game/board/BoardBallController.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "platform/prefs/Prefs.h"
@@ -59,7 +64,8 @@ TEST_F(HubFixture, EarningRaisesChangedThenGainedWithTheNewTotal) {
       << "spending never raises MoneyGained";
   EXPECT_EQ(engine::Prefs::GetFloat("money_new"), 4.f) << "the wallet lives in the store";
   hub->SpendMoney(10.f);
-  EXPECT_EQ(hub->newMoney(), -6.f) << "the hub does not check the balance";
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), -6.f) << "the hub does not check the balance";
+  EXPECT_EQ(hub->newMoney(), 0.f) << "but a wallet below 0 reads as 0";
 }
 
 TEST_F(HubFixture, WalletIsReadFromTheStoreOnEveryAccess) {
@@ -127,6 +133,61 @@ TEST_F(SupplyFixture, CountRulesAsATable) {
     EXPECT_EQ(s->CurrentBallCount(), c.expectedInHand) << c.what;
     EXPECT_EQ(caseEvents, c.expected) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a damaged or hand-edited store can hold for the wallet and the supply, and what the
+// game plays on instead: each reader names the key and the bad value once.
+TEST_F(SupplyFixture, StoredWalletAndSupplyOutsideTheirRangeReadAsTheNearestSoundValue) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    float money;
+    int supply;
+    std::vector<std::string> warnings;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"sound values pass", [] { engine::Prefs::SetFloat("money_new", 12.5f); engine::Prefs::SetInt("total_ball_key", 7); },
+       12.5f, 7, {}},
+      {"infinite wallet", [&] { engine::Prefs::SetFloat("money_new", inf); }, 0.f, 2,
+       {"Stored value \"money_new\" is inf, not finite; using 0"}},
+      {"negative infinite wallet", [&] { engine::Prefs::SetFloat("money_new", -inf); }, 0.f, 2,
+       {"Stored value \"money_new\" is -inf, not finite; using 0"}},
+      {"negative wallet", [] { engine::Prefs::SetFloat("money_new", -3.5f); }, 0.f, 2,
+       {"Stored value \"money_new\" is -3.5, below 0; using 0"}},
+      {"empty supply", [] { engine::Prefs::SetInt("total_ball_key", 0); }, 0.f, 1,
+       {"Stored value \"total_ball_key\" is 0, below 1; using 1"}},
+      {"negative supply", [] { engine::Prefs::SetInt("total_ball_key", -3); }, 0.f, 1,
+       {"Stored value \"total_ball_key\" is -3, below 1; using 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Prefs::DeleteAll();
+    world.log().Clear();
+    c.store();
+    for (int read = 0; read < 2; ++read) {
+      EXPECT_EQ(hub->newMoney(), c.money);
+      EXPECT_EQ(supply->totalBallCount(), c.supply);
+    }
+    EXPECT_EQ(world.log().Warnings(), c.warnings) << "once, however often it is read";
+  }
+  // The supply the game starts on can drop a ball, and the counter shows it.
+  world.Step();
+  EXPECT_EQ(supply->CurrentBallCount(), 1);
+  EXPECT_EQ(events.back(), "OnBallDropped(1)@1");
+}
+
+TEST_F(HubFixture, EarningPastTheLargestAmountKeepsTheLargestAmount) {
+  const float most = std::numeric_limits<float>::max();
+  engine::Prefs::SetFloat("money_new", most);
+  hub->EarnMoney(most);
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), most);
+  EXPECT_EQ(hub->newMoney(), most);
+  EXPECT_TRUE(world.log().Warnings().empty());
 }
 
 }  // namespace

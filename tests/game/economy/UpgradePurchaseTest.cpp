@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,85 @@ TEST(UpgradePurchaseTest, TheControllerDoesNotCheckTheBalance) {
   PurchaseBench bench;
   bench.Start(4);
   bench.upgrades().UpgradeGivenValue(UpgradePaths::Income);
-  EXPECT_EQ(bench.hub().newMoney(), -6.f);
+  EXPECT_EQ(engine::Prefs::GetFloat("money_new"), -6.f);
   EXPECT_EQ(bench.upgrades().ReturnUpgradeLevel(UpgradePaths::Income), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A purchase called before the controller's first frame (from a listener list during start-up)
+// is the whole purchase: the price of the stored level is spent and the effect applied.
+TEST(UpgradePurchaseTest, APurchaseBeforeStartUpIsCarriedOutInFull) {
+  struct Case {
+    UpgradePaths path;
+    float money;
+    const char* shown;  // the board on show after the next frame
+    int supply;
+  };
+  for (const Case c : {Case{UpgradePaths::Board, 90, "Board2", 2}, Case{UpgradePaths::Ball, 95, "Board1", 3},
+                       Case{UpgradePaths::Income, 90, "Board1", 2}}) {
+    SCOPED_TRACE(DefaultNamespace::NameOf(c.path));
+    PurchaseBench bench;
+    engine::Prefs::SetFloat("money_new", 100);
+    bench.upgrades().UpgradeGivenValue(c.path);
+    EXPECT_EQ(bench.hub().newMoney(), c.money);
+    EXPECT_EQ(bench.upgrades().ReturnUpgradeLevel(c.path), 2);
+    bench.w.world.Step(3);
+    EXPECT_EQ(bench.board().Name(), c.shown);
+    EXPECT_EQ(bench.supply().totalBallCount(), c.supply);
+    EXPECT_EQ(bench.upgrades().ReturnCost(c.path), c.path == UpgradePaths::Ball ? 10.f : 15.f);
+    EXPECT_TRUE(bench.w.world.log().Errors().empty());
+  }
+}
+
+// A stored level outside what the game can use reads as the nearest sound one for every
+// reader: the board shown, its price, the next-board test and the purchase that follows.
+TEST(UpgradePurchaseTest, StoredLevelsOutsideTheirRangeAreUsedAsTheNearestSoundLevel) {
+  struct Case {
+    const char* key;
+    int stored;
+    UpgradePaths path;
+    int level;
+    float price;
+    bool nextBoard;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"Board", 0, UpgradePaths::Board, 1, 10, true, "Stored value \"Board\" is 0, below 1; using 1"},
+      {"Board", -7, UpgradePaths::Board, 1, 10, true, "Stored value \"Board\" is -7, below 1; using 1"},
+      {"Board", 9, UpgradePaths::Board, 4, 33.75f, false, "Stored value \"Board\" is 9, above 4; using 4"},
+      {"Income", 0, UpgradePaths::Income, 1, 10, true, "Stored value \"Income\" is 0, below 1; using 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    PurchaseBench bench;
+    engine::Prefs::SetInt(c.key, c.stored);
+    bench.Start();
+    EXPECT_EQ(bench.upgrades().ReturnUpgradeLevel(c.path), c.level);
+    EXPECT_EQ(bench.upgrades().ReturnCost(c.path), c.price);
+    EXPECT_EQ(bench.boards().ReturnIfAvailableBoardExist(), c.nextBoard);
+    EXPECT_EQ(bench.board().Name(), "Board" + std::to_string(c.path == UpgradePaths::Board ? c.level : 1));
+    bench.upgrades().UpgradeGivenValue(c.path);
+    const bool bought = c.path != UpgradePaths::Board || c.nextBoard;
+    EXPECT_EQ(bench.hub().newMoney(), bought ? 100 - c.price : 100);
+    EXPECT_EQ(engine::Prefs::GetInt(c.key), bought ? c.level + 1 : c.stored);
+    EXPECT_EQ(bench.w.world.log().Warnings(), std::vector<std::string>{c.warning});
+  }
+}
+
+// A level at the largest int cannot rise: the purchase is refused by name and spends nothing.
+TEST(UpgradePurchaseTest, APurchaseAtTheLargestLevelIsRefused) {
+  PurchaseBench bench;
+  engine::Prefs::SetInt("Ball", std::numeric_limits<int>::max());
+  bench.Start();
+  bench.upgrades().UpgradeGivenValue(UpgradePaths::Ball);
+  EXPECT_EQ(bench.hub().newMoney(), 100.f);
+  EXPECT_EQ(bench.supply().totalBallCount(), 2);
+  EXPECT_EQ(bench.w.world.log().Errors(),
+            std::vector<std::string>{
+                "UpgradeController.UpgradeGivenValue(Ball): refused, the level is at its largest; nothing was spent"});
 }
 
 }  // namespace

@@ -181,9 +181,10 @@ TEST(PreferenceStoreRecoveryTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
   EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
-// Busy is not broken: a file another process holds locked is left alone, and this session
-// carries on in memory.
-TEST(PreferenceStoreRecoveryTest, AFileLockedByAnotherProcessIsNotMovedAside) {
+// Busy is not broken: a file another process holds locked from before the game starts is left
+// alone, its progress is read all the same, and what this session changes is written back
+// once the lock is gone.
+TEST(PreferenceStoreRecoveryTest, AFileLockedByAnotherProcessIsReadAndWrittenBackLater) {
   TempFolder temp;
   const fs::path file = temp / "prefs.sqlite3";
   PreferenceStore::Open(file)->SetInt("volume", 3);
@@ -195,40 +196,54 @@ TEST(PreferenceStoreRecoveryTest, AFileLockedByAnotherProcessIsNotMovedAside) {
 
   LogCapture log;
   auto store = PreferenceStore::Open(file);
-  EXPECT_TRUE(store->IsInMemory());
-  EXPECT_THAT(log.Errors(),
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_THAT(log.Warnings(),
               ElementsAre("Preference store " + Quoted(file) +
-                          " cannot be opened (database is locked); using an in-memory "
-                          "store for this session, so changes will not be saved"));
-  EXPECT_THAT(log.Warnings(), IsEmpty());
+                          " cannot be written (database is locked); keeping this session's changes in "
+                          "memory and writing them back once it accepts writes"));
+  EXPECT_THAT(log.Errors(), IsEmpty());
   EXPECT_THAT(Asides(file), IsEmpty());
+  EXPECT_EQ(store->GetInt("volume"), 3);
   EXPECT_TRUE(store->SetInt("volume", 5));
   EXPECT_EQ(store->GetInt("volume"), 5);
+  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  store->RetryUnwritten(later);
+  EXPECT_TRUE(store->HasUnwritten());
 
   sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
+  store->RetryUnwritten(later + PreferenceStore::kRetryInterval);
+  EXPECT_FALSE(store->HasUnwritten());
+  store.reset();
   log.Clear();
-  EXPECT_EQ(PreferenceStore::Open(file)->GetInt("volume"), 3);
+  EXPECT_EQ(PreferenceStore::Open(file)->GetInt("volume"), 5);
   EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
 // When not even a fresh file can be made (here the folder is a plain file), the game still
-// runs, on an in-memory store, and the error says so; nothing at the path is touched.
-TEST(PreferenceStoreRecoveryTest, WithNoWritableFolderTheStoreFallsBackToMemory) {
+// runs on what it holds in memory, says so once, touches nothing at the path, and makes the
+// file once the folder is there.
+TEST(PreferenceStoreRecoveryTest, WithNoFolderToWriteInTheChangesWaitInMemory) {
   TempFolder temp;
   WriteBytes(temp / "not-a-folder", "plain file");
   const fs::path file = temp / "not-a-folder" / "prefs.sqlite3";
   LogCapture log;
   auto store = PreferenceStore::Open(file);
-  EXPECT_TRUE(store->IsInMemory());
-  EXPECT_THAT(log.Errors(),
+  EXPECT_THAT(log.Warnings(),
               ElementsAre("Preference store " + Quoted(file) +
-                          " cannot be opened (unable to open database file); using an "
-                          "in-memory store for this session, so changes will not be saved"));
-  EXPECT_THAT(log.Warnings(), IsEmpty());
+                          " cannot be written (unable to open database file); keeping this session's "
+                          "changes in memory and writing them back once it accepts writes"));
+  EXPECT_THAT(log.Errors(), IsEmpty());
   EXPECT_EQ(ReadBytes(temp / "not-a-folder"), "plain file");
   ASSERT_TRUE(store->SetFloat("zoom", 2.0f));
   EXPECT_EQ(store->GetFloat("zoom"), 2.0f);
+
+  fs::remove(temp / "not-a-folder");
+  fs::create_directory(temp / "not-a-folder");
+  store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_FALSE(store->HasUnwritten());
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(file)->GetFloat("zoom"), 2.0f);
 }
 
 // The aside name carries the time and, when that is taken, a counter; a name is only used

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -228,28 +229,105 @@ TEST_F(PreferenceStoreTest, NaNIsRefusedByNameAndTheOldValueKept) {
   EXPECT_EQ(store->GetFloat("zoom"), 1.5f);
 }
 
-// Another process holding the write lock is a real way for a set to fail: it must say which
-// key and why, keep the old value, and work again once the lock is gone.
-TEST_F(PreferenceStoreTest, AFailedSetNamesTheKeyAndSqlitesMessageAndKeepsTheOldValue) {
+// Another process holding the write lock: the sets are held in memory (reads see them, no set
+// waits for the lock), the file keeps its old values, one warning says so, and the next retry
+// after the lock is gone writes them all back.
+TEST_F(PreferenceStoreTest, SetsRefusedByALockWaitInMemoryAndAreWrittenBackTogether) {
   auto store = OpenStore();
   ASSERT_TRUE(store->SetInt("volume", 4));
+  const auto start = std::chrono::steady_clock::now();
   {
     RawConnection other(file_);
     other.Exec("BEGIN IMMEDIATE");
-    EXPECT_FALSE(store->SetInt("volume", 9));
-    EXPECT_FALSE(store->SetString("it's", "x"));
-    EXPECT_THAT(log_.Errors(), testing::ElementsAre("Could not save preference \"volume\" in \"" +
-                                                        file_.string() + "\": database is locked",
-                                                    "Could not save preference \"it's\" in \"" +
-                                                        file_.string() + "\": database is locked"));
+    for (int volume = 5; volume <= 9; ++volume) EXPECT_TRUE(store->SetInt("volume", volume));
+    EXPECT_TRUE(store->SetString("it's", "x"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_THAT(log_.Warnings(),
+                testing::ElementsAre("Preference store \"" + file_.string() +
+                                     "\" cannot be written (database is locked); keeping this session's "
+                                     "changes in memory and writing them back once it accepts writes"));
     log_.Clear();
-    EXPECT_EQ(store->GetInt("volume"), 4);  // readers are not blocked in WAL mode
+    EXPECT_EQ(store->GetInt("volume"), 9);
+    EXPECT_EQ(store->GetString("it's"), "x");
+    EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'volume'"), "4");
+    store->RetryUnwritten(start + std::chrono::hours(1));
+    EXPECT_TRUE(store->HasUnwritten());
     other.Exec("ROLLBACK");
   }
-  EXPECT_TRUE(store->SetInt("volume", 9));
+  // Not before the retry interval has passed since the last try.
+  store->RetryUnwritten(start + std::chrono::hours(1));
+  EXPECT_TRUE(store->HasUnwritten());
+  store->RetryUnwritten(start + std::chrono::hours(1) + PreferenceStore::kRetryInterval);
+  EXPECT_FALSE(store->HasUnwritten());
+  EXPECT_THAT(log_.Lines(), testing::ElementsAre(LogCapture::Line{
+                                engine::LogSeverity::Info, "Preference store \"" + file_.string() +
+                                                               "\" accepts writes again; wrote back 2 changes"}));
+  log_.Clear();
+  // Healthy again: each set is committed before it returns.
+  ASSERT_TRUE(store->SetInt("volume", 10));
+  EXPECT_EQ(RawConnection(file_).QueryText("SELECT value FROM preferences WHERE key = 'volume'"), "10");
   Reopen(store);
-  EXPECT_EQ(store->GetInt("volume"), 9);
-  EXPECT_FALSE(store->HasKey("it's"));
+  EXPECT_EQ(store->GetInt("volume"), 10);
+  EXPECT_EQ(store->GetString("it's"), "x");
+}
+
+// A store closed while the file still refuses makes one last try, and says what is lost.
+TEST_F(PreferenceStoreTest, ClosingWhileTheFileStillRefusesSaysHowManyChangesAreLost) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("volume", 4));
+  RawConnection other(file_);
+  other.Exec("BEGIN IMMEDIATE");
+  ASSERT_TRUE(store->SetInt("volume", 5));
+  ASSERT_TRUE(store->SetInt("speed", 2));
+  log_.Clear();
+  store.reset();
+  EXPECT_THAT(log_.Errors(), testing::ElementsAre("Preference store \"" + file_.string() +
+                                                  "\" still refuses writes (database is locked); 2 changes made "
+                                                  "this session are lost"));
+  log_.Clear();
+  other.Exec("ROLLBACK");
+  EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'volume'"), "4");
+}
+
+// A group's sets are one commit: another connection sees none of them until the outermost
+// group ends, the store's own reads see them at once, and then all are there.
+TEST_F(PreferenceStoreTest, AGroupCommitsItsSetsTogetherWhenTheOutermostEnds) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetFloat("money", 100.f));
+  RawConnection other(file_);
+  const auto stored = [&](const char* key) {
+    return other.QueryText(std::string("SELECT value FROM preferences WHERE key = '") + key + "'");
+  };
+  store->BeginGroup();
+  ASSERT_TRUE(store->SetFloat("money", 70.f));
+  store->BeginGroup();
+  ASSERT_TRUE(store->SetInt("level", 2));
+  store->DeleteKey("hint");
+  store->EndGroup();
+  EXPECT_EQ(stored("money"), "100.0");
+  EXPECT_EQ(stored("level"), "<no row>");
+  EXPECT_EQ(store->GetFloat("money"), 70.f);
+  EXPECT_EQ(store->GetInt("level"), 2);
+  EXPECT_TRUE(store->HasUnwritten());
+  store->EndGroup();
+  EXPECT_FALSE(store->HasUnwritten());
+  EXPECT_EQ(stored("money"), "70.0");
+  EXPECT_EQ(stored("level"), "2");
+  store->EndGroup();  // one too many is ignored
+  ASSERT_TRUE(store->SetInt("level", 3));
+  EXPECT_EQ(stored("level"), "3");
+}
+
+// Values that do not fit an int stay readable at full width, so a check can name them.
+TEST_F(PreferenceStoreTest, AWideIntReadsAsTheDefaultButItsWidthIsKept) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("Ball", 1));
+  store.reset();
+  RawConnection(file_).Exec("UPDATE preferences SET value = 8589934592 WHERE key = 'Ball'");
+  store = OpenStore();
+  EXPECT_EQ(store->GetInt("Ball", 1), 1);
+  EXPECT_EQ(store->GetWideInt("Ball"), 8589934592);
+  EXPECT_EQ(store->GetWideInt("absent"), std::nullopt);
 }
 
 TEST(PreferenceStoreInMemoryTest, WorksLikeAFileStoreButWritesNothing) {
