@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "platform/physics2d/ChipmunkMath.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/Collision2D.h"
+#include "platform/physics2d/MovingShapeIndex.h"
 #include "platform/physics2d/Pose2D.h"
+#include "platform/physics2d/StaticShapeGrid.h"
 
 namespace engine {
 
@@ -72,8 +75,7 @@ void CollectAtPoint(cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
 
 }  // namespace
 
-Physics2DWorld::Physics2DWorld() : space_(cpSpaceNew()) {
-  cpSpaceUseSpatialHash(space_, kDefaultCellSize, kDefaultCellCount);
+Physics2DWorld::Physics2DWorld() : space_(cpSpaceNew()), broadphase_(ChipmunkBroadphase::Install(space_)) {
   cpSpaceSetGravity(space_, ToCp(gravity_));
   cpSpaceSetCollisionSlop(space_, kDefaultCollisionSlop);
   cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
@@ -117,15 +119,6 @@ void Physics2DWorld::SetLayersCollide(int a, int b, bool collide) {
     return;
   }
   for (ColliderEntry& entry : colliders_) ApplyFilter(*entry.collider, entry.layer);
-}
-
-void Physics2DWorld::UseSpatialHash(float cellSize, int cellCount) {
-  if (!(cellSize > 0) || cellCount <= 0) {
-    Log::Error("UseSpatialHash: needs a cell size and a cell count above 0; got " + std::to_string(cellSize) +
-               " and " + std::to_string(cellCount));
-    return;
-  }
-  cpSpaceUseSpatialHash(space_, cellSize, cellCount);
 }
 
 void Physics2DWorld::SetMaxSubSteps(int count) {
@@ -365,18 +358,48 @@ void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
   }
 }
 
-int Physics2DWorld::SubStepsFor(float fixedDelta) const {
+int Physics2DWorld::SubStepsFor(float fixedDelta) {
   const float gravity = gravity_.Length();
-  float worst = 0;  // the largest (distance this step) / (extent) over dynamic bodies, per second
+  bool regrouped = false;
+  float worst = 0;  // the largest (travel this step) / (what it could cross) over dynamic bodies
   for (const BodyEntry& entry : bodies_) {
     if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-    const cpVect v = cpBodyGetVelocity(entry.body);
-    const float speed = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y)) +
-                        gravity * std::fabs(entry.gravityScale) * fixedDelta;
-    worst = std::max(worst, speed / entry.extent);
+    // An upper bound on its speed during the step: gravity and its continuous force add at most
+    // this much; contacts only turn it or slow it.
+    float speed = static_cast<float>(cpvlength(cpBodyGetVelocity(entry.body))) +
+                  gravity * std::fabs(entry.gravityScale) * fixedDelta;
+    const cpFloat mass = cpBodyGetMass(entry.body);
+    if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
+    const float travel = speed * fixedDelta;
+    if (travel < entry.extent) continue;  // whatever it meets, one look per step catches it
+    if (!regrouped) {
+      broadphase_.movers().Regroup();
+      regrouped = true;
+    }
+    worst = std::max(worst, travel / CrossableFor(entry, travel));
   }
-  const float steps = std::floor(worst * fixedDelta) + 1;
+  // The smallest count that makes travel / count < crossable (strictly).
+  const float steps = std::floor(worst) + 1;
   return steps < static_cast<float>(maxSubSteps_) ? static_cast<int>(steps) : maxSubSteps_;
+}
+
+float Physics2DWorld::CrossableFor(const BodyEntry& entry, float travel) {
+  StaticShapeGrid& statics = broadphase_.statics();
+  float thinnest = std::numeric_limits<float>::infinity();
+  for (const Collider2D* collider : entry.rigidbody->colliders_) {
+    if (!collider->InSimulation()) continue;
+    for (const cpShape* shape : collider->shapes_) {
+      // Another moving body may come at it as fast as it goes: its own extent is all it may move.
+      if (broadphase_.movers().MeetsOtherMovingShapes(*shape)) return entry.extent;
+      // Everything within its reach: its box grown by the travel, and by its own size for a
+      // shape that turns about a centre elsewhere.
+      const cpBB bb = shape->bb;
+      const cpFloat reach = travel + cpfmax(bb.r - bb.l, bb.t - bb.b);
+      const cpBB sweep = cpBBNew(bb.l - reach, bb.b - reach, bb.r + reach, bb.t + reach);
+      thinnest = std::min(thinnest, statics.ThinnestMet(sweep, shape->filter));
+    }
+  }
+  return entry.extent + thinnest;
 }
 
 void Physics2DWorld::ClearForces() {
