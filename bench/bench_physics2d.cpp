@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -238,14 +239,15 @@ void BM_OurPhysics(benchmark::State& state) {
 }
 BENCHMARK(BM_OurPhysics)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// Per-step times of the last BM_OursVsRaw run at each ball count, for the fitted exponents.
+// Per-step times of every BM_OursVsRaw run (repetitions included) by ball count, for the fitted
+// exponents.
 struct PeerTimes {
   double rawSeconds;
   double ourSeconds;
 };
-std::map<int, PeerTimes>& PeerResults() {
-  static std::map<int, PeerTimes> results;
-  return results;
+std::map<int, std::vector<PeerTimes>>& PeerRuns() {
+  static std::map<int, std::vector<PeerTimes>> runs;
+  return runs;
 }
 
 // Both boards in one run, stepped in turn so that the machine's moods hit both alike.
@@ -273,7 +275,7 @@ void BM_OursVsRaw(benchmark::State& state) {
   state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
   state.counters["ratio"] = ourSeconds / rawSeconds;
   state.counters["ours_substeps"] = subSteps / steps;
-  PeerResults()[count] = {rawSeconds / steps, ourSeconds / steps};
+  PeerRuns()[count].push_back({rawSeconds / steps, ourSeconds / steps});
 }
 BENCHMARK(BM_OursVsRaw)
     ->Arg(500)
@@ -297,48 +299,32 @@ double FittedExponent(const std::map<int, PeerTimes>& results, double PeerTimes:
   return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// With --benchmark_repetitions, each ball count's median over its runs.
 void PrintExponents() {
-  const std::map<int, PeerTimes>& results = PeerResults();
+  std::map<int, PeerTimes> results;
+  for (const auto& [balls, runs] : PeerRuns()) {
+    std::vector<double> raw, ours;
+    for (const PeerTimes& run : runs) {
+      raw.push_back(run.rawSeconds);
+      ours.push_back(run.ourSeconds);
+    }
+    results[balls] = {Median(raw), Median(ours)};
+    std::printf("%5d balls, median of %zu runs: raw %8.1f us, ours %8.1f us per step, ours / raw %.3f\n", balls,
+                runs.size(), results[balls].rawSeconds * 1e6, results[balls].ourSeconds * 1e6,
+                results[balls].ourSeconds / results[balls].rawSeconds);
+  }
   if (results.size() < 2) return;
   std::printf("cost exponent over %d..%d balls (time ~ balls^k, least squares over %zu counts): "
               "ours k = %.3f, raw Chipmunk2D k = %.3f\n",
               results.begin()->first, results.rbegin()->first, results.size(),
               FittedExponent(results, &PeerTimes::ourSeconds), FittedExponent(results, &PeerTimes::rawSeconds));
 }
-
-// Balls out of the world and back, as the pool returns and hands them out: 100 per iteration
-// (timed, with the allocations they make), then one physics step (not timed) that delivers and
-// clears what the removals recorded, as the next fixed step of a game would.
-void BM_PoolCycle(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  constexpr int kCyclesPerIteration = 100;
-  EngineBoard board(1000);
-  WarmUp(board);
-  std::size_t next = 0;
-  auto cycle = [&] {
-    engine::GameObject& ball = *board.balls()[next++ % board.balls().size()];
-    ball.SetActive(false);
-    ball.SetActive(true);
-  };
-  for (std::size_t i = 0; i < 2 * board.balls().size(); ++i) cycle();  // every list has grown
-  board.Step();
-  std::uint64_t cycleAllocations = 0;
-  double cycleSeconds = 0;
-  for (auto _ : state) {
-    const std::uint64_t before = allocations.load();
-    const auto start = Clock::now();
-    for (int i = 0; i < kCyclesPerIteration; ++i) cycle();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    cycleAllocations += allocations.load() - before;
-    state.SetIterationTime(seconds);
-    cycleSeconds += seconds;
-    board.Step();
-  }
-  const double cycles = static_cast<double>(state.iterations()) * kCyclesPerIteration;
-  state.counters["allocs_per_cycle"] = static_cast<double>(cycleAllocations) / cycles;
-  state.counters["us_per_cycle"] = cycleSeconds / cycles * 1e6;
-}
-BENCHMARK(BM_PoolCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

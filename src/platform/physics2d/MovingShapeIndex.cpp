@@ -72,9 +72,10 @@ void MovingShapeIndex::Regroup() {
   }
 }
 
-bool MovingShapeIndex::MeetsOtherMovingShapes(const cpShape& shape) const {
-  const Member* member = members_.Find(shape.hashid);
-  return member && member->group < groups_.size() && groups_[member->group].meetsMoving;
+bool MovingShapeIndex::MeetsOtherMovingShapes(cpShapeFilter filter) const {
+  for (const FilterGroup& group : groups_)
+    if (group.count > 0 && SameFilter(group.filter, filter)) return group.meetsMoving;
+  return true;  // not grouped yet: assume the worst
 }
 
 void MovingShapeIndex::ReindexQuery(cpSpatialIndexQueryFunc func, void* data) {

@@ -41,8 +41,9 @@ class MovingShapeIndex {
 
   // Regroups the shapes by their filters as they are now (filters change without a reindex).
   void Regroup();
-  // Whether `shape` (in this index) may touch another moving shape, as of the last Regroup.
-  bool MeetsOtherMovingShapes(const cpShape& shape) const;
+  // Whether a shape of this index with `filter` may touch another moving shape, as of the last
+  // Regroup.
+  bool MeetsOtherMovingShapes(cpShapeFilter filter) const;
 
  private:
   struct Member {

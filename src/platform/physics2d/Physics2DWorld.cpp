@@ -43,6 +43,35 @@ cpBool MixBounce(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
   return cpTrue;
 }
 
+// Chipmunk's position update (cpBodyUpdatePosition), except for the turn: the rotation is
+// carried forward by this sub-step's small turn (a short series, off by less than 1e-12 for
+// turns this small, and put back on the unit circle) instead of taking the sine and cosine of
+// the whole angle, a large share of a step with thousands of spinning balls. Large turns take
+// the plain way.
+void UpdatePosition(cpBody* body, cpFloat dt) {
+  constexpr cpFloat kSmallTurn = 0.25;
+  const cpVect p = body->p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+  const cpFloat turn = (body->w + body->w_bias) * dt;
+  body->a += turn;
+  cpVect rotation = cpv(body->transform.a, body->transform.b);  // (cos, sin) of the angle
+  if (turn != 0) {
+    if (std::fabs(turn) < kSmallTurn) {
+      const cpFloat t2 = turn * turn;
+      const cpFloat cosine = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+      const cpFloat sine = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))));
+      rotation = cpvrotate(rotation, cpv(cosine, sine));
+      rotation = cpvmult(rotation, (3 - cpvlengthsq(rotation)) / 2);  // back onto the unit circle
+    } else {
+      rotation = cpvforangle(body->a);
+    }
+  }
+  const cpVect c = body->cog;
+  body->transform = cpTransformNewTranspose(rotation.x, -rotation.y, p.x - (c.x * rotation.x - c.y * rotation.y),
+                                            rotation.y, rotation.x, p.y - (c.x * rotation.y + c.y * rotation.x));
+  body->v_bias = cpvzero;
+  body->w_bias = 0;
+}
+
 // Whether `transform` or an ancestor below `stop` changed after `stamp`.
 bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64_t stamp) {
   for (; transform && transform != stop; transform = transform->Parent())
@@ -155,6 +184,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   // The angle first: Chipmunk turns a body about its centre of mass, which need not be its origin.
   cpBodySetAngle(body.body_, pose.radians);
   cpBodySetPosition(body.body_, ToCp(pose.position));
+  cpBodySetPositionUpdateFunc(body.body_, UpdatePosition);
   cpSpaceAddBody(space_, body.body_);
   body.worldSlot_ = bodies_.size();
   bodies_.push_back({body.body_, &body, &transform, 0, body.gravityScale_, body.type_, false,
@@ -364,14 +394,17 @@ int Physics2DWorld::SubStepsFor(float fixedDelta) {
   float worst = 0;  // the largest (travel this step) / (what it could cross) over dynamic bodies
   for (const BodyEntry& entry : bodies_) {
     if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-    // An upper bound on its speed during the step: gravity and its continuous force add at most
-    // this much; contacts only turn it or slow it.
-    float speed = static_cast<float>(cpvlength(cpBodyGetVelocity(entry.body))) +
+    // An upper bound on its speed during the step (with the push out of an overlap it carries
+    // into the first sub-step): gravity and its continuous force add at most this much;
+    // contacts only turn it or slow it.
+    float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
                   gravity * std::fabs(entry.gravityScale) * fixedDelta;
     const cpFloat mass = cpBodyGetMass(entry.body);
     if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
     const float travel = speed * fixedDelta;
-    if (travel < entry.extent) continue;  // whatever it meets, one look per step catches it
+    // Whatever it meets it could cross no less than its extent: either that is more than its
+    // travel (one look per step catches everything), or it cannot raise the count further.
+    if (travel < entry.extent || travel / entry.extent <= worst) continue;
     if (!regrouped) {
       broadphase_.movers().Regroup();
       regrouped = true;
@@ -390,7 +423,7 @@ float Physics2DWorld::CrossableFor(const BodyEntry& entry, float travel) {
     if (!collider->InSimulation()) continue;
     for (const cpShape* shape : collider->shapes_) {
       // Another moving body may come at it as fast as it goes: its own extent is all it may move.
-      if (broadphase_.movers().MeetsOtherMovingShapes(*shape)) return entry.extent;
+      if (broadphase_.movers().MeetsOtherMovingShapes(shape->filter)) return entry.extent;
       // Everything within its reach: its box grown by the travel, and by its own size for a
       // shape that turns about a centre elsewhere.
       const cpBB bb = shape->bb;

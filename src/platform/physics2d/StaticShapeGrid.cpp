@@ -86,22 +86,6 @@ float StaticShapeGrid::Thinnest() {
   return thinnest_;
 }
 
-int StaticShapeGrid::Column(double x) const {
-  const double column = std::floor((x - originX_) * inverseCell_);
-  return static_cast<int>(std::clamp(column, 0.0, static_cast<double>(columns_ - 1)));
-}
-
-int StaticShapeGrid::Row(double y) const {
-  const double row = std::floor((y - originY_) * inverseCell_);
-  return static_cast<int>(std::clamp(row, 0.0, static_cast<double>(rows_ - 1)));
-}
-
-StaticShapeGrid::CellRange StaticShapeGrid::CellsOf(cpBB bb) const {
-  // Clamped to the grid: the edge cells also hold what lies beyond them, and two boxes that meet
-  // still share a cell.
-  return {Column(bb.l), Row(bb.b), Column(bb.r), Row(bb.t)};
-}
-
 void StaticShapeGrid::ChooseCells(cpBB bounds, double typicalSize) {
   const double width = std::max(bounds.r - bounds.l, 1e-6);
   const double height = std::max(bounds.t - bounds.b, 1e-6);

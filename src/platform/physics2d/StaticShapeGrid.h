@@ -57,9 +57,16 @@ class StaticShapeGrid {
   };
   void Rebuild();
   void ChooseCells(cpBB bounds, double typicalSize);
-  int Column(double x) const;
-  int Row(double y) const;
-  CellRange CellsOf(cpBB bb) const;
+  // Clamped to the grid: the edge cells also hold what lies beyond them, and two boxes that meet
+  // still share a cell.
+  static int CellAt(double offset, double inverseCell, int count) {
+    const double cell = offset * inverseCell;
+    if (!(cell > 0)) return 0;  // NaN too
+    return cell < count ? static_cast<int>(cell) : count - 1;
+  }
+  int Column(double x) const { return CellAt(x - originX_, inverseCell_, columns_); }
+  int Row(double y) const { return CellAt(y - originY_, inverseCell_, rows_); }
+  CellRange CellsOf(cpBB bb) const { return {Column(bb.l), Row(bb.b), Column(bb.r), Row(bb.t)}; }
 
   struct Member {
     cpShape* shape;

@@ -234,7 +234,7 @@ TEST(ChipmunkBroadphase, OnlyShapesThatCanTouchAnotherMovingShapeSearchForThem) 
   movers.Regroup();
   std::map<int, bool> meetsByLayer;  // by category bit
   for (const cpShape* shape : crowd.movingShapes()) meetsByLayer[__builtin_ctz(shape->filter.categories)] =
-      movers.MeetsOtherMovingShapes(*shape);
+      movers.MeetsOtherMovingShapes(shape->filter);
   // Layer 1 skips itself and touches 0, 2..5 which have balls; layer 4 skips itself and 0 but
   // touches 1; layer 6 touches nothing at all.
   EXPECT_TRUE(meetsByLayer[0]);
