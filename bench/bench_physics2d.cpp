@@ -37,6 +37,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Physics2DWorld.h"
 #include "platform/physics2d/Rigidbody2D.h"
@@ -183,6 +184,7 @@ class EngineBoard {
       root.transform().SetPosition({at.x, at.y, 0});
       root.SetLayer(kBallLayer);
       bodies_.push_back(root.AddComponent<engine::Rigidbody2D>());
+      transforms_.push_back(&root.transform());
       engine::GameObject& shape = scene.CreateObject("ball.shape", &root);
       shape.SetTag("Ball");
       shape.SetLayer(kBallLayer);
@@ -194,7 +196,7 @@ class EngineBoard {
   void Step() {
     engine_.physics2d().Step(kFixedDelta);
     for (std::size_t i = 0; i < balls_.size(); ++i) {
-      engine::Transform& t = balls_[i]->transform();
+      engine::Transform& t = *transforms_[i];  // kept, as a game's ball component would
       if (t.LocalPosition().y >= kBottom) continue;
       const engine::Vector2 at = DropPoint(i, ++rounds_[i]);
       t.SetPosition({at.x, at.y, 0});
@@ -208,6 +210,7 @@ class EngineBoard {
   engine::Engine engine_;
   std::vector<engine::GameObject*> balls_;
   std::vector<engine::Rigidbody2D*> bodies_;
+  std::vector<engine::Transform*> transforms_;
   std::vector<std::uint32_t> rounds_;
 };
 
@@ -315,7 +318,7 @@ void PrintExponents() {
       ours.push_back(run.ourSeconds);
     }
     results[balls] = {Median(raw), Median(ours)};
-    std::printf("%5d balls, median of %zu runs: raw %8.1f us, ours %8.1f us per step, ours / raw %.3f\n", balls,
+    std::printf("%5d balls, median of %zu timed runs: raw %8.1f us, ours %8.1f us per step, ours / raw %.3f\n", balls,
                 runs.size(), results[balls].rawSeconds * 1e6, results[balls].ourSeconds * 1e6,
                 results[balls].ourSeconds / results[balls].rawSeconds);
   }

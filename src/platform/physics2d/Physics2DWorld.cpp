@@ -1,6 +1,7 @@
 #include "platform/physics2d/Physics2DWorld.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -392,7 +393,13 @@ int Physics2DWorld::SubStepsFor(float fixedDelta) {
   const float gravity = gravity_.Length();
   bool regrouped = false;
   float worst = 0;  // the largest (travel this step) / (what it could cross) over dynamic bodies
-  for (const BodyEntry& entry : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    const BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) {
+      const auto* ahead = reinterpret_cast<const char*>(bodies_[i + kPrefetchAhead].body);
+      __builtin_prefetch(ahead + offsetof(cpBody, v));
+      __builtin_prefetch(ahead + offsetof(cpBody, v_bias));
+    }
     if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
     // An upper bound on its speed during the step (with the push out of an overlap it carries
     // into the first sub-step): gravity and its continuous force add at most this much;
