@@ -431,10 +431,13 @@ float Physics2DWorld::CrossableFor(const BodyEntry& entry, float travel) {
     for (const cpShape* shape : collider->shapes_) {
       // Another moving body may come at it as fast as it goes: its own extent is all it may move.
       if (broadphase_.movers().MeetsOtherMovingShapes(shape->filter)) return entry.extent;
-      // Everything within its reach: its box grown by the travel, and by its own size for a
-      // shape that turns about a centre elsewhere.
+      // Everything within its reach: its box grown by the travel, and by how far turning about
+      // the body's centre of mass can carry the shape (nothing for a circle centred there).
       const cpBB bb = shape->bb;
-      const cpFloat reach = travel + cpfmax(bb.r - bb.l, bb.t - bb.b);
+      const cpFloat turnReach = shape->klass->type == CP_CIRCLE_SHAPE
+                                    ? cpvdist(cpCircleShapeGetOffset(shape), cpBodyGetCenterOfGravity(entry.body))
+                                    : cpfmax(bb.r - bb.l, bb.t - bb.b);
+      const cpFloat reach = travel + turnReach;
       const cpBB sweep = cpBBNew(bb.l - reach, bb.b - reach, bb.r + reach, bb.t + reach);
       thinnest = std::min(thinnest, statics.ThinnestMet(sweep, shape->filter));
     }

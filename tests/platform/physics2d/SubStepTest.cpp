@@ -66,20 +66,23 @@ constexpr float kUnder = 0.999f, kOver = 1.001f;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SubStepBound,
     testing::Values(
-        BoundCase{"PinJustUnder", Feature::Pin, 0.4f, kBall + 0.05f, kUnder, 0, false, 1},
-        BoundCase{"PinJustOver", Feature::Pin, 0.4f, kBall + 0.05f, kOver, 0, false, 2},
-        BoundCase{"PinThreeTimesOver", Feature::Pin, 0.4f, kBall + 0.05f, 3 * kOver, 0, false, 4},
-        BoundCase{"WallJustUnder", Feature::Wall, 0.4f, kBall + 0.02f, kUnder, 0, false, 1},
-        BoundCase{"WallJustOver", Feature::Wall, 0.4f, kBall + 0.02f, kOver, 0, false, 2},
-        BoundCase{"EdgeJustUnder", Feature::Edge, 0.4f, kBall, kUnder, 0, false, 1},
-        BoundCase{"EdgeJustOver", Feature::Edge, 0.4f, kBall, kOver, 0, false, 2},
+        BoundCase{"PinJustUnder", Feature::Pin, 0.17f, kBall + 0.05f, kUnder, 0, false, 1},
+        BoundCase{"PinJustOver", Feature::Pin, 0.17f, kBall + 0.05f, kOver, 0, false, 2},
+        BoundCase{"PinThreeTimesOver", Feature::Pin, 0.17f, kBall + 0.05f, 3 * kOver, 0, false, 4},
+        BoundCase{"WallJustUnder", Feature::Wall, 0.17f, kBall + 0.02f, kUnder, 0, false, 1},
+        BoundCase{"WallJustOver", Feature::Wall, 0.17f, kBall + 0.02f, kOver, 0, false, 2},
+        BoundCase{"EdgeJustUnder", Feature::Edge, 0.17f, kBall, kUnder, 0, false, 1},
+        BoundCase{"EdgeJustOver", Feature::Edge, 0.17f, kBall, kOver, 0, false, 2},
         // Nothing to cross: beyond its reach this step, on a layer it skips, or nothing at all.
         BoundCase{"PinOutOfReach", Feature::Pin, 3.f, kBall + 0.05f, 5, 0, false, 1},
-        BoundCase{"PinOnASkippedLayer", Feature::Pin, 0.4f, kBall + 0.05f, 5, 7, false, 1},
-        BoundCase{"EmptySpace", Feature::None, 0.4f, kBall, 5, 0, false, 1},
+        // Its reach is its travel: a pin 0.01 beyond or within it (travel 1.5 x 0.15 = 0.225).
+        BoundCase{"PinJustBeyondReach", Feature::Pin, kBall + 0.225f + 0.05f + 0.01f, kBall + 0.05f, 1.5f, 0, false, 1},
+        BoundCase{"PinJustWithinReach", Feature::Pin, kBall + 0.225f + 0.05f - 0.01f, kBall + 0.05f, 1.5f, 0, false, 2},
+        BoundCase{"PinOnASkippedLayer", Feature::Pin, 0.17f, kBall + 0.05f, 5, 7, false, 1},
+        BoundCase{"EmptySpace", Feature::None, 0.17f, kBall, 5, 0, false, 1},
         // Balls that touch each other: a ball's own radius is what it may move.
-        BoundCase{"BallsMeetJustUnder", Feature::None, 0.4f, kBall, kUnder, 0, true, 1},
-        BoundCase{"BallsMeetJustOver", Feature::None, 0.4f, kBall, kOver, 0, true, 2}),
+        BoundCase{"BallsMeetJustUnder", Feature::None, 0.17f, kBall, kUnder, 0, true, 1},
+        BoundCase{"BallsMeetJustOver", Feature::None, 0.17f, kBall, kOver, 0, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CrossingCase {
