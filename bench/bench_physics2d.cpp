@@ -288,6 +288,40 @@ BENCHMARK(BM_OursVsRaw)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Balls out of the world and back, as the pool returns and hands them out: 100 per iteration
+// (timed, with the allocations they make), then one physics step (not timed) that delivers and
+// clears what the removals recorded, as the next fixed step of a game would.
+void BM_PoolCycle(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kCyclesPerIteration = 100;
+  EngineBoard board(1000);
+  WarmUp(board);
+  std::size_t next = 0;
+  auto cycle = [&] {
+    engine::GameObject& ball = *board.balls()[next++ % board.balls().size()];
+    ball.SetActive(false);
+    ball.SetActive(true);
+  };
+  for (std::size_t i = 0; i < 2 * board.balls().size(); ++i) cycle();  // every list has grown
+  board.Step();
+  std::uint64_t cycleAllocations = 0;
+  double cycleSeconds = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = allocations.load();
+    const auto start = Clock::now();
+    for (int i = 0; i < kCyclesPerIteration; ++i) cycle();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cycleAllocations += allocations.load() - before;
+    state.SetIterationTime(seconds);
+    cycleSeconds += seconds;
+    board.Step();
+  }
+  const double cycles = static_cast<double>(state.iterations()) * kCyclesPerIteration;
+  state.counters["allocs_per_cycle"] = static_cast<double>(cycleAllocations) / cycles;
+  state.counters["us_per_cycle"] = cycleSeconds / cycles * 1e6;
+}
+BENCHMARK(BM_PoolCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Least-squares slope of log(time) over log(balls): time grows as balls^slope.
 double FittedExponent(const std::map<int, PeerTimes>& results, double PeerTimes::*seconds) {
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
