@@ -83,9 +83,13 @@ constexpr float kFixedDelta = 0.02f;
 // layer mixes them: bounce by the larger of the two, friction by the geometric mean (Chipmunk
 // multiplies both, so each shape gets sqrt(friction) and balls bounce 1 against the shape's own).
 class RawBoard {
+  // Chipmunk's spatial hash with cells a little larger than a ball (radius ~0.1).
+  static constexpr cpFloat kHashCellSize = 0.25;
+  static constexpr int kHashCellCount = 10000;
+
  public:
   RawBoard(engine::GameObject& board, int balls) : space_(cpSpaceNew()) {
-    cpSpaceUseSpatialHash(space_, engine::Physics2DWorld::kDefaultCellSize, engine::Physics2DWorld::kDefaultCellCount);
+    cpSpaceUseSpatialHash(space_, kHashCellSize, kHashCellCount);
     cpSpaceSetGravity(space_, cpv(0, -9.81));
     cpSpaceSetCollisionSlop(space_, engine::Physics2DWorld::kDefaultCollisionSlop);
     cpBody* ground = cpSpaceGetStaticBody(space_);
@@ -148,7 +152,7 @@ class RawBoard {
   }
 
  private:
-  // The rule of Physics2DWorld: enough sub-steps that the fastest ball moves less than its radius.
+  // Enough sub-steps that the fastest ball moves less than its radius (a cautious rule of thumb).
   int SubSteps() const {
     double worst = 0;
     for (cpBody* ball : balls_) worst = std::max(worst, cpvlength(cpBodyGetVelocity(ball)) + 9.81 * kFixedDelta);

@@ -1,16 +1,20 @@
-// Cost of our 2D physics layer over raw Chipmunk2D, on the game's heaviest board: 1,000 and
-// 2,000 balls (radius 0.1) on a layer that does not touch itself, falling through 16 staggered
-// rows of pins (radius 0.05, bounce 0.5), each ball put back at the top when it leaves the bottom.
+// Cost of our 2D physics layer against raw Chipmunk2D, on a pegboard: 500 to 5,000 balls
+// (radius 0.1) on a layer that does not touch itself, falling through 16 staggered rows of pins
+// (radius 0.05, bounce 0.5), each ball put back at the top when it leaves the bottom.
 //
-//  - BM_RawChipmunk: a cpSpace built by hand with the same shapes, materials, spatial hash, slop
-//    and sub-stepping rule (enough sub-steps that the fastest ball moves less than its radius per
-//    sub-step), balls put back with cpBodySetPosition;
-//  - BM_OurPhysics: the same board as scene objects in an Engine (each ball a Rigidbody2D on a
-//    root object and a CircleCollider2D on a child, each pin a CircleCollider2D), stepped through
-//    Physics2DWorld::Step, so the time includes transform sync, write-back and delivering the
-//    collision notifications to every component; balls put back by moving their transforms;
-//  - BM_OursOverRaw: both boards stepped in alternation in one run, reporting each per step and
-//    the ratio ours / raw (the target is at most 1.2);
+//  - the peer, raw Chipmunk2D (RawBoard): a cpSpace built by hand with the same shapes and
+//    materials, Chipmunk's spatial hash (cells of 0.25, a little more than a ball, 10,000
+//    buckets) and its solver defaults, one cpSpaceStep per fixed step, balls put back with
+//    cpBodySetPosition; the collision slop is ours, so that both boards run the same contacts;
+//  - ours (EngineBoard): the same board as scene objects in an Engine (each ball a Rigidbody2D on
+//    a root object and a CircleCollider2D on a child, each pin a CircleCollider2D), stepped
+//    through Physics2DWorld::Step with its defaults, no-tunnelling sub-steps included, so the
+//    time includes transform sync, write-back and delivering the collision notifications to
+//    every component; balls put back by moving their transforms;
+//  - BM_OursVsRaw: both boards stepped in turn in one run, reporting each per step, the ratio
+//    ours / raw (the target is at most 1.0 from 2,000 balls on) and our sub-steps per step. At
+//    the end the program prints the cost exponent of each, fitted over 500 to 5,000 balls
+//    (time ~ balls^k; the target for ours is k <= 1.15);
 //  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
 //    the heap allocations it makes.
 // The two boards run the same simulation: the same start, the same materials after mixing and
@@ -21,15 +25,19 @@
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Physics2DWorld.h"
 #include "platform/physics2d/Rigidbody2D.h"
@@ -73,7 +81,9 @@ constexpr float kBottom = -kRows * kRowGap - 1.f;
 constexpr int kBallLayer = 1;
 constexpr float kFixedDelta = 0.02f;
 constexpr int kWarmUpSteps = 300;  // 6 s: the first balls have gone round, the board is full
-constexpr int kMaxSubSteps = engine::Physics2DWorld::kDefaultMaxSubSteps;
+// Chipmunk's spatial hash for the peer: cells a little larger than a ball.
+constexpr cpFloat kHashCellSize = 0.25;
+constexpr int kHashCellCount = 10000;
 
 std::vector<engine::Vector2> PinPlaces() {
   std::vector<engine::Vector2> pins;
@@ -96,24 +106,11 @@ engine::Vector2 DropPoint(std::size_t index, std::uint32_t round) {
   return {(u * 2 - 1) * (kHalfWidth - 0.3f), round == 0 ? 0.5f + v * 9.f : 0.5f + v * 1.f};
 }
 
-// The sub-step rule, as Physics2DWorld applies it.
-int SubStepsFor(const std::vector<cpBody*>& balls, float gravity) {
-  float worst = 0;
-  for (cpBody* ball : balls) {
-    const cpVect v = cpBodyGetVelocity(ball);
-    const float speed = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y)) + gravity * kFixedDelta;
-    worst = std::max(worst, speed / kBallRadius);
-  }
-  const float steps = std::floor(worst * kFixedDelta) + 1;
-  return steps < kMaxSubSteps ? static_cast<int>(steps) : kMaxSubSteps;
-}
-
 // The board on Chipmunk alone.
 class RawBoard {
  public:
   explicit RawBoard(int ballCount) : space_(cpSpaceNew()), rounds_(ballCount, 0) {
-    cpSpaceUseSpatialHash(space_, engine::Physics2DWorld::kDefaultCellSize,
-                          engine::Physics2DWorld::kDefaultCellCount);
+    cpSpaceUseSpatialHash(space_, kHashCellSize, kHashCellCount);
     cpSpaceSetGravity(space_, cpv(0, -9.81f));
     cpSpaceSetCollisionSlop(space_, engine::Physics2DWorld::kDefaultCollisionSlop);
     for (engine::Vector2 at : PinPlaces()) {
@@ -153,8 +150,7 @@ class RawBoard {
   RawBoard& operator=(const RawBoard&) = delete;
 
   void Step() {
-    const int subSteps = SubStepsFor(balls_, 9.81f);
-    for (int i = 0; i < subSteps; ++i) cpSpaceStep(space_, static_cast<cpFloat>(kFixedDelta) / subSteps);
+    cpSpaceStep(space_, kFixedDelta);
     for (std::size_t i = 0; i < balls_.size(); ++i) {
       if (cpBodyGetPosition(balls_[i]).y >= kBottom) continue;
       const engine::Vector2 at = DropPoint(i, ++rounds_[i]);
@@ -188,6 +184,7 @@ class EngineBoard {
       root.transform().SetPosition({at.x, at.y, 0});
       root.SetLayer(kBallLayer);
       bodies_.push_back(root.AddComponent<engine::Rigidbody2D>());
+      transforms_.push_back(&root.transform());
       engine::GameObject& shape = scene.CreateObject("ball.shape", &root);
       shape.SetTag("Ball");
       shape.SetLayer(kBallLayer);
@@ -199,7 +196,7 @@ class EngineBoard {
   void Step() {
     engine_.physics2d().Step(kFixedDelta);
     for (std::size_t i = 0; i < balls_.size(); ++i) {
-      engine::Transform& t = balls_[i]->transform();
+      engine::Transform& t = *transforms_[i];  // kept, as a game's ball component would
       if (t.LocalPosition().y >= kBottom) continue;
       const engine::Vector2 at = DropPoint(i, ++rounds_[i]);
       t.SetPosition({at.x, at.y, 0});
@@ -213,6 +210,7 @@ class EngineBoard {
   engine::Engine engine_;
   std::vector<engine::GameObject*> balls_;
   std::vector<engine::Rigidbody2D*> bodies_;
+  std::vector<engine::Transform*> transforms_;
   std::vector<std::uint32_t> rounds_;
 };
 
@@ -244,15 +242,26 @@ void BM_OurPhysics(benchmark::State& state) {
 }
 BENCHMARK(BM_OurPhysics)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Per-step times of every BM_OursVsRaw run (repetitions included) by ball count, for the fitted
+// exponents.
+struct PeerTimes {
+  double rawSeconds;
+  double ourSeconds;
+};
+std::map<int, std::vector<PeerTimes>>& PeerRuns() {
+  static std::map<int, std::vector<PeerTimes>> runs;
+  return runs;
+}
+
 // Both boards in one run, stepped in turn so that the machine's moods hit both alike.
-void BM_OursOverRaw(benchmark::State& state) {
+void BM_OursVsRaw(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int count = static_cast<int>(state.range(0));
   RawBoard raw(count);
   EngineBoard ours(count);
   WarmUp(raw);
   WarmUp(ours);
-  double rawSeconds = 0, ourSeconds = 0;
+  double rawSeconds = 0, ourSeconds = 0, subSteps = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     raw.Step();
@@ -261,14 +270,23 @@ void BM_OursOverRaw(benchmark::State& state) {
     const auto t2 = Clock::now();
     rawSeconds += std::chrono::duration<double>(t1 - t0).count();
     ourSeconds += std::chrono::duration<double>(t2 - t1).count();
+    subSteps += ours.engine().physics2d().LastSubStepCount();
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
   const double steps = static_cast<double>(state.iterations());
   state.counters["raw_us_per_step"] = rawSeconds / steps * 1e6;
   state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
   state.counters["ratio"] = ourSeconds / rawSeconds;
+  state.counters["ours_substeps"] = subSteps / steps;
+  PeerRuns()[count].push_back({rawSeconds / steps, ourSeconds / steps});
 }
-BENCHMARK(BM_OursOverRaw)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursVsRaw)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Balls out of the world and back, as the pool returns and hands them out: 100 per iteration
 // (timed, with the allocations they make), then one physics step (not timed) that delivers and
@@ -304,6 +322,54 @@ void BM_PoolCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Least-squares slope of log(time) over log(balls): time grows as balls^slope.
+double FittedExponent(const std::map<int, PeerTimes>& results, double PeerTimes::*seconds) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const auto& [balls, times] : results) {
+    const double x = std::log(balls), y = std::log(times.*seconds);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  const double n = static_cast<double>(results.size());
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// With --benchmark_repetitions, each ball count's median over its runs.
+void PrintExponents() {
+  std::map<int, PeerTimes> results;
+  for (const auto& [balls, runs] : PeerRuns()) {
+    std::vector<double> raw, ours;
+    for (const PeerTimes& run : runs) {
+      raw.push_back(run.rawSeconds);
+      ours.push_back(run.ourSeconds);
+    }
+    results[balls] = {Median(raw), Median(ours)};
+    std::printf("%5d balls, median of %zu timed runs: raw %8.1f us, ours %8.1f us per step, ours / raw %.3f\n", balls,
+                runs.size(), results[balls].rawSeconds * 1e6, results[balls].ourSeconds * 1e6,
+                results[balls].ourSeconds / results[balls].rawSeconds);
+  }
+  if (results.size() < 2) return;
+  std::printf("cost exponent over %d..%d balls (time ~ balls^k, least squares over %zu counts): "
+              "ours k = %.3f, raw Chipmunk2D k = %.3f\n",
+              results.begin()->first, results.rbegin()->first, results.size(),
+              FittedExponent(results, &PeerTimes::ourSeconds), FittedExponent(results, &PeerTimes::rawSeconds));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintExponents();
+  return 0;
+}

@@ -2,6 +2,8 @@
 # Installs every Debian package the project builds, runs and tests with. Safe to run again:
 # only packages that are missing are installed. Needs root (or sudo) only when something is missing.
 set -euo pipefail
+# However this script ends, a successful run goes on to the release build of Chipmunk2D (cached).
+trap 'status=$?; if [ "$status" -eq 0 ]; then bash "$(dirname "$0")/build_chipmunk.sh"; fi' EXIT
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -15,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool sqlite3
+  dpkg-dev
 )
 
 missing=()

@@ -57,8 +57,8 @@ class Collider2D : public Component {
   // The kind of all of its shapes; PlaceShape gives each its geometry.
   virtual ShapeKind2D ShapeKind() const = 0;
   virtual void PlaceShape(std::size_t index, cpShape& shape, const Affine2D& placement) const = 0;
-  // The smallest size the placed geometry has (a circle's radius): no sub-step may move the body
-  // farther than this. 0 when the geometry has no thickness to protect.
+  // The smallest size the placed geometry has (a circle's radius): what a sub-step may move the
+  // body, plus the thickness of what it meets. 0 when the geometry has no thickness to protect.
   virtual float SmallestExtent(const Affine2D& placement) const = 0;
   // Concrete colliders call this when their geometry parameters change.
   void GeometryChanged();

@@ -1,7 +1,9 @@
 #include "platform/physics2d/Physics2DWorld.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -12,7 +14,9 @@
 #include "platform/physics2d/ChipmunkMath.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/Collision2D.h"
+#include "platform/physics2d/MovingShapeIndex.h"
 #include "platform/physics2d/Pose2D.h"
+#include "platform/physics2d/StaticShapeGrid.h"
 
 namespace engine {
 
@@ -38,6 +42,35 @@ void EndContact(cpArbiter* arbiter, cpSpace*, cpDataPointer journal) {
 cpBool MixBounce(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
   ContactBuffer::ApplyBounce(arbiter);
   return cpTrue;
+}
+
+// Chipmunk's position update (cpBodyUpdatePosition), except for the turn: the rotation is
+// carried forward by this sub-step's small turn (a short series, off by less than 1e-12 for
+// turns this small, and put back on the unit circle) instead of taking the sine and cosine of
+// the whole angle, a large share of a step with thousands of spinning balls. Large turns take
+// the plain way.
+void UpdatePosition(cpBody* body, cpFloat dt) {
+  constexpr cpFloat kSmallTurn = 0.25;
+  const cpVect p = body->p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+  const cpFloat turn = (body->w + body->w_bias) * dt;
+  body->a += turn;
+  cpVect rotation = cpv(body->transform.a, body->transform.b);  // (cos, sin) of the angle
+  if (turn != 0) {
+    if (std::fabs(turn) < kSmallTurn) {
+      const cpFloat t2 = turn * turn;
+      const cpFloat cosine = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+      const cpFloat sine = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))));
+      rotation = cpvrotate(rotation, cpv(cosine, sine));
+      rotation = cpvmult(rotation, (3 - cpvlengthsq(rotation)) / 2);  // back onto the unit circle
+    } else {
+      rotation = cpvforangle(body->a);
+    }
+  }
+  const cpVect c = body->cog;
+  body->transform = cpTransformNewTranspose(rotation.x, -rotation.y, p.x - (c.x * rotation.x - c.y * rotation.y),
+                                            rotation.y, rotation.x, p.y - (c.x * rotation.y + c.y * rotation.x));
+  body->v_bias = cpvzero;
+  body->w_bias = 0;
 }
 
 // Whether `transform` or an ancestor below `stop` changed after `stamp`.
@@ -72,8 +105,7 @@ void CollectAtPoint(cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
 
 }  // namespace
 
-Physics2DWorld::Physics2DWorld() : space_(cpSpaceNew()) {
-  cpSpaceUseSpatialHash(space_, kDefaultCellSize, kDefaultCellCount);
+Physics2DWorld::Physics2DWorld() : space_(cpSpaceNew()), broadphase_(ChipmunkBroadphase::Install(space_)) {
   cpSpaceSetGravity(space_, ToCp(gravity_));
   cpSpaceSetCollisionSlop(space_, kDefaultCollisionSlop);
   cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
@@ -119,15 +151,6 @@ void Physics2DWorld::SetLayersCollide(int a, int b, bool collide) {
   for (ColliderEntry& entry : colliders_) ApplyFilter(*entry.collider, entry.layer);
 }
 
-void Physics2DWorld::UseSpatialHash(float cellSize, int cellCount) {
-  if (!(cellSize > 0) || cellCount <= 0) {
-    Log::Error("UseSpatialHash: needs a cell size and a cell count above 0; got " + std::to_string(cellSize) +
-               " and " + std::to_string(cellCount));
-    return;
-  }
-  cpSpaceUseSpatialHash(space_, cellSize, cellCount);
-}
-
 void Physics2DWorld::SetMaxSubSteps(int count) {
   if (count < 1) {
     Log::Error("SetMaxSubSteps: needs at least 1; got " + std::to_string(count));
@@ -162,6 +185,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   // The angle first: Chipmunk turns a body about its centre of mass, which need not be its origin.
   cpBodySetAngle(body.body_, pose.radians);
   cpBodySetPosition(body.body_, ToCp(pose.position));
+  cpBodySetPositionUpdateFunc(body.body_, UpdatePosition);
   cpSpaceAddBody(space_, body.body_);
   body.worldSlot_ = bodies_.size();
   bodies_.push_back({body.body_, &body, &transform, 0, body.gravityScale_, body.type_, false,
@@ -365,18 +389,60 @@ void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
   }
 }
 
-int Physics2DWorld::SubStepsFor(float fixedDelta) const {
+int Physics2DWorld::SubStepsFor(float fixedDelta) {
   const float gravity = gravity_.Length();
-  float worst = 0;  // the largest (distance this step) / (extent) over dynamic bodies, per second
-  for (const BodyEntry& entry : bodies_) {
+  bool regrouped = false;
+  float worst = 0;  // the largest (travel this step) / (what it could cross) over dynamic bodies
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    const BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) {
+      const auto* ahead = reinterpret_cast<const char*>(bodies_[i + kPrefetchAhead].body);
+      __builtin_prefetch(ahead + offsetof(cpBody, v));
+      __builtin_prefetch(ahead + offsetof(cpBody, v_bias));
+    }
     if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-    const cpVect v = cpBodyGetVelocity(entry.body);
-    const float speed = static_cast<float>(std::sqrt(v.x * v.x + v.y * v.y)) +
-                        gravity * std::fabs(entry.gravityScale) * fixedDelta;
-    worst = std::max(worst, speed / entry.extent);
+    // An upper bound on its speed during the step (with the push out of an overlap it carries
+    // into the first sub-step): gravity and its continuous force add at most this much;
+    // contacts only turn it or slow it.
+    float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
+                  gravity * std::fabs(entry.gravityScale) * fixedDelta;
+    const cpFloat mass = cpBodyGetMass(entry.body);
+    if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
+    const float travel = speed * fixedDelta;
+    // Whatever it meets it could cross no less than its extent: either that is more than its
+    // travel (one look per step catches everything), or it cannot raise the count further.
+    if (travel < entry.extent || travel / entry.extent <= worst) continue;
+    if (!regrouped) {
+      broadphase_.movers().Regroup();
+      regrouped = true;
+    }
+    worst = std::max(worst, travel / CrossableFor(entry, travel));
   }
-  const float steps = std::floor(worst * fixedDelta) + 1;
+  // The smallest count that makes travel / count < crossable (strictly).
+  const float steps = std::floor(worst) + 1;
   return steps < static_cast<float>(maxSubSteps_) ? static_cast<int>(steps) : maxSubSteps_;
+}
+
+float Physics2DWorld::CrossableFor(const BodyEntry& entry, float travel) {
+  StaticShapeGrid& statics = broadphase_.statics();
+  float thinnest = std::numeric_limits<float>::infinity();
+  for (const Collider2D* collider : entry.rigidbody->colliders_) {
+    if (!collider->InSimulation()) continue;
+    for (const cpShape* shape : collider->shapes_) {
+      // Another moving body may come at it as fast as it goes: its own extent is all it may move.
+      if (broadphase_.movers().MeetsOtherMovingShapes(shape->filter)) return entry.extent;
+      // Everything within its reach: its box grown by the travel, and by how far turning about
+      // the body's centre of mass can carry the shape (nothing for a circle centred there).
+      const cpBB bb = shape->bb;
+      const cpFloat turnReach = shape->klass->type == CP_CIRCLE_SHAPE
+                                    ? cpvdist(cpCircleShapeGetOffset(shape), cpBodyGetCenterOfGravity(entry.body))
+                                    : cpfmax(bb.r - bb.l, bb.t - bb.b);
+      const cpFloat reach = travel + turnReach;
+      const cpBB sweep = cpBBNew(bb.l - reach, bb.b - reach, bb.r + reach, bb.t + reach);
+      thinnest = std::min(thinnest, statics.ThinnestMet(sweep, shape->filter));
+    }
+  }
+  return entry.extent + thinnest;
 }
 
 void Physics2DWorld::ClearForces() {

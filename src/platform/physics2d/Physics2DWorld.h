@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics2d/ChipmunkBroadphase.h"
 #include "platform/physics2d/ContactBuffer.h"
 #include "platform/physics2d/LayerMatrix2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
@@ -29,8 +30,12 @@ class Transform;
 //   1. bodies and colliders follow the transforms game code moved since the last step (dynamic
 //      bodies are teleported, kinematic bodies get the velocity that carries them there during
 //      the step, static ones are placed and re-indexed), and layer changes are picked up;
-//   2. as many Chipmunk sub-steps as keep the fastest dynamic body moving less than its smallest
-//      collider extent per sub-step (at most MaxSubSteps), so a ball cannot pass through a pin;
+//   2. as many Chipmunk sub-steps as keep every dynamic body's travel per sub-step below what it
+//      could cross (at most MaxSubSteps): its smallest collider extent plus the half-thickness of
+//      the thinnest still shape within its reach this step that its layer touches, or its extent
+//      alone where it may meet other moving shapes; a body that can meet nothing needs none. So a
+//      ball's centre never gets past the middle of a pin or wall between two looks, and contacts
+//      always push it back the way it came;
 //   3. continuous forces are cleared; dynamic bodies write x/y (z kept) and their turn about z to
 //      their transforms;
 //   4. the trigger and collision entries and exits recorded during the sub-steps are delivered,
@@ -43,9 +48,6 @@ class Physics2DWorld {
  public:
   static constexpr std::uint32_t kAllLayers = LayerMatrix2D::kAllLayers;
   static constexpr int kDefaultMaxSubSteps = 16;
-  // Spatial hash cells a little larger than a ball (radius ~0.1), about 10 per expected shape.
-  static constexpr float kDefaultCellSize = 0.25f;
-  static constexpr int kDefaultCellCount = 10000;
   // Overlap Chipmunk allows before pushing apart: small next to a ball, or balls sink into pins.
   static constexpr float kDefaultCollisionSlop = 0.005f;
 
@@ -65,8 +67,6 @@ class Physics2DWorld {
   void SetLayersCollide(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const { return layers_.Collide(a, b); }
 
-  // Re-sizes Chipmunk's spatial hash (cells of `cellSize` world units, `cellCount` buckets).
-  void UseSpatialHash(float cellSize, int cellCount);
   int MaxSubSteps() const { return maxSubSteps_; }
   void SetMaxSubSteps(int count);
   // Sub-steps the last Step ran.
@@ -133,7 +133,9 @@ class Physics2DWorld {
   // The passes of a step.
   void FollowTransforms(float fixedDelta);
   void FollowBody(BodyEntry& entry, float fixedDelta);
-  int SubStepsFor(float fixedDelta) const;
+  int SubStepsFor(float fixedDelta);
+  // What `entry` could cross within `travel` of where it is (infinity when it meets nothing).
+  float CrossableFor(const BodyEntry& entry, float travel);
   void ClearForces();
   void WriteBack();
   void Deliver();
@@ -151,6 +153,7 @@ class Physics2DWorld {
   void NotifyObject(GameObject& object, const Ref<Collider2D>& other, Call& call);
 
   cpSpace* space_;
+  ChipmunkBroadphase broadphase_;  // owned by space_
   Vector2 gravity_{0, -9.81f};
   LayerMatrix2D layers_;
   std::vector<BodyEntry> bodies_;

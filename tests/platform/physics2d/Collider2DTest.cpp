@@ -46,8 +46,9 @@ TEST_P(DropOnPin, BouncesOffItAndNeverPassesThrough) {
   ASSERT_FALSE(heard.empty()) << "it hit the pin";
   EXPECT_FALSE(wentThrough);
   // Arriving at ~6 units per second, a sub-step may carry it into the pin by up to a sub-step's
-  // travel before the contact pushes it out; never anywhere near its centre.
-  EXPECT_GT(closest, 0.1f);
+  // travel (under 0.13, below the 0.15 it could cross) before the contact pushes it out; never
+  // past the pin's centre.
+  EXPECT_GT(closest, 0.15f - 0.13f);
   if (c.bouncesUp) {
     EXPECT_TRUE(roseAfterTouch);
   }
@@ -256,7 +257,7 @@ TEST_P(FastDrop, OntoARowOfSmallPins) {
   EXPECT_EQ(anyThrough, c.anyPassesThrough);
   EXPECT_LE(mostSubSteps, c.maxSubSteps);
   if (c.maxSubSteps > 1) {
-    EXPECT_GE(mostSubSteps, 4) << "0.34 units per step over a radius of 0.1";
+    EXPECT_GE(mostSubSteps, 3) << "0.34 units per step over a ball radius plus pin radius of 0.15";
   }
 }
 

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics2d/DenseShapeList.h"
+
+namespace engine {
+
+// The shapes that stand still (pins, walls, floors, static triggers) for the space's broadphase:
+// a uniform grid laid over their bounds with cells about as large as the gaps between them. It
+// is built when a query first needs it after the shapes changed (added, removed or moved), and
+// not touched otherwise: a step clears nothing. Each cell keeps copies of its shapes' boxes, so
+// a query reads neighbouring memory. Chipmunk reaches it through its spatial-index interface
+// (see ChipmunkBroadphase); MovingShapeIndex queries it directly.
+class StaticShapeGrid {
+ public:
+  // A shape as a cell keeps it. The filter is read from the shape at query time, because the
+  // layer matrix may change it without a reindex.
+  struct Feature {
+    cpBB bb;
+    cpShape* shape;
+    float halfThickness;
+  };
+
+  int Count() const { return static_cast<int>(shapes_.Size()); }
+  bool Contains(std::uintptr_t id) const { return shapes_.Contains(id); }
+  void Each(cpSpatialIndexIteratorFunc func, void* data);
+  void Insert(cpShape* shape, std::uintptr_t id);
+  void Remove(std::uintptr_t id);
+  // Boxes moved (Chipmunk cached them already): the grid is built again before the next query.
+  void Moved() { dirty_ = true; }
+  void Query(void* object, cpBB bb, cpSpatialIndexQueryFunc func, void* data);
+  void SegmentQuery(void* object, cpVect a, cpVect b, cpFloat tExit, cpSpatialIndexSegmentQueryFunc func,
+                    void* data);
+
+  // Calls visit(feature) once for every shape whose box meets `bb`.
+  template <class Visit>
+  void ForEachOverlapping(cpBB bb, Visit&& visit);
+  // The half-thickness of the thinnest shape whose box meets `bb` and that `filter` touches;
+  // infinity when there is none.
+  float ThinnestMet(cpBB bb, cpShapeFilter filter);
+  // The thinnest of them all (infinity when empty).
+  float Thinnest();
+
+  // Half the least width of a shape across any direction, its rounding included: how far past
+  // its surface a ball's centre must be to reach its middle line.
+  static float HalfThicknessOf(const cpShape& shape);
+
+ private:
+  struct CellRange {
+    int x0, y0, x1, y1;
+  };
+  void Rebuild();
+  void ChooseCells(cpBB bounds, double typicalSize);
+  // Clamped to the grid: the edge cells also hold what lies beyond them, and two boxes that meet
+  // still share a cell.
+  static int CellAt(double offset, double inverseCell, int count) {
+    const double cell = offset * inverseCell;
+    if (!(cell > 0)) return 0;  // NaN too
+    return cell < count ? static_cast<int>(cell) : count - 1;
+  }
+  int Column(double x) const { return CellAt(x - originX_, inverseCell_, columns_); }
+  int Row(double y) const { return CellAt(y - originY_, inverseCell_, rows_); }
+  CellRange CellsOf(cpBB bb) const { return {Column(bb.l), Row(bb.b), Column(bb.r), Row(bb.t)}; }
+
+  struct Member {
+    cpShape* shape;
+    std::uintptr_t id;
+  };
+  DenseShapeList<Member> shapes_;
+  // The grid: cell c holds features_[cellStart_[c] .. cellStart_[c + 1]).
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<Feature> features_;
+  // Scratch for a rebuild, kept so that a rebuild allocates nothing once warm.
+  std::vector<std::uint32_t> cellOf_;
+  std::vector<std::uint32_t> fillScratch_;
+  std::vector<double> sizeScratch_;
+  double originX_ = 0, originY_ = 0, inverseCell_ = 1;
+  int columns_ = 0, rows_ = 0;
+  float thinnest_ = 0;
+  bool dirty_ = true;
+};
+
+template <class Visit>
+void StaticShapeGrid::ForEachOverlapping(cpBB bb, Visit&& visit) {
+  if (dirty_) Rebuild();
+  if (features_.empty()) return;
+  const CellRange range = CellsOf(bb);
+  for (int y = range.y0; y <= range.y1; ++y) {
+    for (int x = range.x0; x <= range.x1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + x;
+      for (std::uint32_t i = cellStart_[cell], end = cellStart_[cell + 1]; i < end; ++i) {
+        const Feature& feature = features_[i];
+        if (!cpBBIntersects(feature.bb, bb)) continue;
+        // A pair sharing several cells is reported from the one cell holding the lower-left
+        // corner of the two boxes' overlap.
+        if (range.x0 != range.x1 || range.y0 != range.y1) {
+          if (Column(cpfmax(feature.bb.l, bb.l)) != x || Row(cpfmax(feature.bb.b, bb.b)) != y) continue;
+        }
+        visit(feature);
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// Our broadphase inside a bare Chipmunk space, checked against the plain truth: every pair of
+// shapes whose boxes meet, whose filters let them touch and that sit on different bodies is
+// reported exactly once per sub-step, and nothing else is; queries find what a full scan finds.
+#include <gtest/gtest.h>
+
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_private.h>
+#include <chipmunk/chipmunk_unsafe.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics2d/ChipmunkBroadphase.h"
+#include "platform/physics2d/LayerMatrix2D.h"
+#include "platform/physics2d/MovingShapeIndex.h"
+#include "platform/physics2d/StaticShapeGrid.h"
+
+namespace {
+
+using engine::ChipmunkBroadphase;
+using engine::LayerMatrix2D;
+using Pair = std::pair<const cpShape*, const cpShape*>;
+
+Pair Ordered(const cpShape* a, const cpShape* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+
+cpCollisionID Record(void* a, void* b, cpCollisionID id, void* data) {
+  auto& seen = *static_cast<std::map<Pair, int>*>(data);
+  ++seen[Ordered(static_cast<cpShape*>(a), static_cast<cpShape*>(b))];
+  return id;
+}
+
+void Refresh(void* shape, void*) { cpShapeCacheBB(static_cast<cpShape*>(shape)); }
+
+// A space with our broadphase and a mixed crowd: pins, long walls reaching past the rest,
+// boxes, a few static shapes far out, and balls on layers some of which skip themselves.
+class Crowd {
+ public:
+  explicit Crowd(unsigned seed) : random_(seed), space_(cpSpaceNew()), broadphase_(ChipmunkBroadphase::Install(space_)) {
+    layers_.SetCollide(1, 1, false);  // balls that skip each other
+    layers_.SetCollide(2, 3, false);
+    layers_.SetCollide(4, 4, false);
+    layers_.SetCollide(4, 0, false);
+    layers_.SetCollide(5, 5, false);
+    for (int layer = 6; layer < LayerMatrix2D::kLayerCount; ++layer)
+      for (int other = 0; other < LayerMatrix2D::kLayerCount; ++other) layers_.SetCollide(layer, other, false);
+    cpBody* ground = cpSpaceGetStaticBody(space_);
+    for (int i = 0; i < 60; ++i) AddStatic(cpCircleShapeNew(ground, Uniform(0.02, 0.3), Place(5)));
+    AddStatic(cpSegmentShapeNew(ground, cpv(-8, -5), cpv(8, -5), 0.05));
+    AddStatic(cpSegmentShapeNew(ground, cpv(-6, -6), cpv(-6, 6), 0));
+    AddStatic(cpBoxShapeNew2(ground, cpBBNew(30, 30, 31, 31), 0));  // far out: the grid's edge cells
+    for (int i = 0; i < 10; ++i) {
+      const cpVect at = Place(5);
+      AddStatic(cpBoxShapeNew2(ground, cpBBNew(at.x, at.y, at.x + Uniform(0.05, 2), at.y + Uniform(0.05, 0.4)), 0));
+    }
+    for (int i = 0; i < 150; ++i) AddBall(i % 7 == 6 ? 6 : i % 6, Uniform(0.05, 0.25));
+    // One body of two shapes: they never pair with each other.
+    cpBody* twin = cpSpaceAddBody(space_, cpBodyNew(1, 1));
+    bodies_.push_back(twin);
+    AddMoving(cpCircleShapeNew(twin, 0.2, cpvzero), 0);
+    AddMoving(cpCircleShapeNew(twin, 0.2, cpv(0.1, 0)), 0);
+  }
+  ~Crowd() {
+    for (cpShape* shape : shapes_) {
+      cpSpaceRemoveShape(space_, shape);
+      cpShapeFree(shape);
+    }
+    for (cpShape* shape : removed_) cpShapeFree(shape);
+    for (cpBody* body : bodies_) {
+      cpSpaceRemoveBody(space_, body);
+      cpBodyFree(body);
+    }
+    cpSpaceFree(space_);
+  }
+  Crowd(const Crowd&) = delete;
+  Crowd& operator=(const Crowd&) = delete;
+
+  // Pairs as the broadphase reports them in one sub-step, with how often each came.
+  std::map<Pair, int> Reported() {
+    cpSpatialIndexEach(space_->dynamicShapes, Refresh, nullptr);
+    std::map<Pair, int> seen;
+    cpSpatialIndexReindexQuery(space_->dynamicShapes, Record, &seen);
+    return seen;
+  }
+  // Pairs as a full scan over everything finds them.
+  std::set<Pair> Expected() const {
+    std::set<Pair> pairs;
+    for (std::size_t i = 0; i < shapes_.size(); ++i)
+      for (std::size_t j = i + 1; j < shapes_.size(); ++j) {
+        const cpShape* a = shapes_[i];
+        const cpShape* b = shapes_[j];
+        const bool bothStill = cpBodyGetType(a->body) == CP_BODY_TYPE_STATIC &&
+                               cpBodyGetType(b->body) == CP_BODY_TYPE_STATIC;
+        if (bothStill || a->body == b->body || !cpBBIntersects(a->bb, b->bb)) continue;
+        if (cpShapeFilterReject(a->filter, b->filter)) continue;
+        pairs.insert(Ordered(a, b));
+      }
+    return pairs;
+  }
+
+  void Scatter() {
+    for (cpBody* body : bodies_) cpBodySetPosition(body, Place(6));
+  }
+  void MoveSomeStatics() {
+    for (std::size_t i = 0; i < 5; ++i) {
+      cpShape* pin = shapes_[i];
+      cpCircleShapeSetOffset(pin, Place(5));
+      cpSpaceReindexShape(space_, pin);
+    }
+  }
+  void TakeOutAndAddSome() {
+    for (int i = 0; i < 20; ++i) {
+      cpShape* ball = movingShapes_[static_cast<std::size_t>(random_()) % movingShapes_.size()];
+      if (cpShapeGetSpace(ball)) cpSpaceRemoveShape(space_, ball);
+    }
+    for (int i = 0; i < 10; ++i) AddBall(static_cast<int>(random_() % 6), Uniform(0.05, 0.25));
+    // A removed shape is not reported, and the brute force must not see it either.
+    std::erase_if(shapes_, [&](cpShape* shape) {
+      if (cpShapeGetSpace(shape)) return false;
+      removed_.push_back(shape);
+      return true;
+    });
+  }
+  void ChangeLayerMatrix() {
+    layers_.SetCollide(1, 1, true);
+    layers_.SetCollide(2, 3, true);
+    layers_.SetCollide(5, 0, false);
+    for (cpShape* shape : shapes_) cpShapeSetFilter(shape, Filter(layerOf_[shape]));
+  }
+
+  // Queries through the space against a full scan of boxes (filters honoured).
+  std::set<const cpShape*> BoxQuery(cpBB box, cpShapeFilter filter) {
+    std::set<const cpShape*> found;
+    cpSpaceBBQuery(
+        space_, box, filter,
+        [](cpShape* shape, void* data) { static_cast<std::set<const cpShape*>*>(data)->insert(shape); }, &found);
+    return found;
+  }
+  std::set<const cpShape*> BoxScan(cpBB box, cpShapeFilter filter) const {
+    std::set<const cpShape*> found;
+    for (const cpShape* shape : shapes_)
+      if (cpBBIntersects(shape->bb, box) && !cpShapeFilterReject(shape->filter, filter)) found.insert(shape);
+    return found;
+  }
+  cpSpace* space() { return space_; }
+  ChipmunkBroadphase& broadphase() { return broadphase_; }
+  const std::vector<cpShape*>& movingShapes() const { return movingShapes_; }
+  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+ private:
+  cpVect Place(double half) { return cpv(Uniform(-half, half), Uniform(-half, half)); }
+  cpShapeFilter Filter(int layer) const {
+    const LayerMatrix2D::Filter f = layers_.FilterFor(layer);
+    return cpShapeFilterNew(f.group, f.categories, f.mask);
+  }
+  void AddStatic(cpShape* shape) {
+    layerOf_[shape] = static_cast<int>(random_() % 4);
+    cpShapeSetFilter(shape, Filter(layerOf_[shape]));
+    shapes_.push_back(cpSpaceAddShape(space_, shape));
+  }
+  void AddMoving(cpShape* shape, int layer) {
+    layerOf_[shape] = layer;
+    cpShapeSetFilter(shape, Filter(layer));
+    shapes_.push_back(cpSpaceAddShape(space_, shape));
+    movingShapes_.push_back(shape);
+  }
+  void AddBall(int layer, double radius) {
+    cpBody* body = cpSpaceAddBody(space_, cpBodyNew(1, 1));
+    cpBodySetPosition(body, Place(6));
+    bodies_.push_back(body);
+    AddMoving(cpCircleShapeNew(body, radius, cpvzero), layer);
+  }
+
+  std::mt19937 random_;
+  cpSpace* space_;
+  ChipmunkBroadphase broadphase_;
+  LayerMatrix2D layers_;
+  std::vector<cpShape*> shapes_;  // in the space
+  std::vector<cpShape*> movingShapes_;
+  std::vector<cpShape*> removed_;
+  std::vector<cpBody*> bodies_;
+  std::map<const cpShape*, int> layerOf_;
+};
+
+void ExpectExactPairs(Crowd& crowd, const char* when) {
+  const std::map<Pair, int> reported = crowd.Reported();
+  const std::set<Pair> expected = crowd.Expected();
+  std::set<Pair> got;
+  for (const auto& [pair, times] : reported) {
+    EXPECT_EQ(times, 1) << when << ": a pair reported more than once";
+    got.insert(pair);
+  }
+  std::vector<Pair> missing, extra;
+  std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(), std::back_inserter(missing));
+  std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+  EXPECT_TRUE(missing.empty()) << when << ": " << missing.size() << " of " << expected.size() << " pairs missed";
+  EXPECT_TRUE(extra.empty()) << when << ": " << extra.size() << " pairs the filters or boxes rule out";
+  EXPECT_FALSE(expected.empty()) << when << ": the crowd should touch somewhere";
+}
+
+TEST(ChipmunkBroadphase, ReportsEveryTouchablePairOnceAndNoOtherAsTheSceneChanges) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    Crowd crowd(seed);
+    ExpectExactPairs(crowd, "as built");
+    crowd.Scatter();
+    ExpectExactPairs(crowd, "bodies moved");
+    crowd.MoveSomeStatics();
+    ExpectExactPairs(crowd, "still shapes moved");
+    crowd.TakeOutAndAddSome();
+    ExpectExactPairs(crowd, "shapes taken out and added");
+    crowd.ChangeLayerMatrix();
+    ExpectExactPairs(crowd, "layer matrix changed");
+  }
+}
+
+TEST(ChipmunkBroadphase, BoxQueriesFindWhatAFullScanFinds) {
+  Crowd crowd(7);
+  crowd.Reported();  // boxes cached
+  for (int i = 0; i < 40; ++i) {
+    const double x = crowd.Uniform(-8, 8), y = crowd.Uniform(-8, 8), size = crowd.Uniform(0, 3);
+    const cpBB box = cpBBNew(x, y, x + size, y + size);
+    const cpShapeFilter filter = i % 2 ? CP_SHAPE_FILTER_ALL : cpShapeFilterNew(CP_NO_GROUP, ~0u, 0b101u);
+    EXPECT_EQ(crowd.BoxQuery(box, filter), crowd.BoxScan(box, filter)) << "box " << i;
+  }
+}
+
+TEST(ChipmunkBroadphase, OnlyShapesThatCanTouchAnotherMovingShapeSearchForThem) {
+  Crowd crowd(11);
+  engine::MovingShapeIndex& movers = crowd.broadphase().movers();
+  movers.Regroup();
+  std::map<int, bool> meetsByLayer;  // by category bit
+  for (const cpShape* shape : crowd.movingShapes()) meetsByLayer[__builtin_ctz(shape->filter.categories)] =
+      movers.MeetsOtherMovingShapes(shape->filter);
+  // Layer 1 skips itself and touches 0, 2..5 which have balls; layer 4 skips itself and 0 but
+  // touches 1; layer 6 touches nothing at all.
+  EXPECT_TRUE(meetsByLayer[0]);
+  EXPECT_TRUE(meetsByLayer[1]);
+  EXPECT_FALSE(meetsByLayer[6]);
+}
+
+TEST(StaticShapeGrid, HalfThicknessIsHalfTheLeastWidthWithTheRounding) {
+  cpBody* ground = cpBodyNewStatic();
+  const cpVect triangle[] = {cpv(0, 0), cpv(4, 0), cpv(0, 3)};  // its least width is 12/5 across the long side
+  struct Case {
+    const char* name;
+    cpShape* shape;
+    float half;
+  } cases[] = {
+      {"circle", cpCircleShapeNew(ground, 0.3, cpv(5, 5)), 0.3f},
+      {"thin edge", cpSegmentShapeNew(ground, cpv(0, 0), cpv(9, 0), 0), 0.f},
+      {"rounded edge", cpSegmentShapeNew(ground, cpv(0, 0), cpv(9, 0), 0.02), 0.02f},
+      {"wall", cpBoxShapeNew(ground, 0.04, 3, 0), 0.02f},
+      {"rounded box", cpBoxShapeNew(ground, 2, 0.5, 0.1), 0.35f},
+      {"triangle", cpPolyShapeNewRaw(ground, 3, triangle, 0), 1.2f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(engine::StaticShapeGrid::HalfThicknessOf(*c.shape), c.half, 1e-5) << c.name;
+    cpShapeFree(c.shape);
+  }
+  cpBodyFree(ground);
+}
+
+}  // namespace
