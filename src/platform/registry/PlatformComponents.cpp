@@ -8,6 +8,7 @@
 #include "platform/physics2d/PhysicsMaterial2D.h"
 #include "platform/physics2d/PolygonCollider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
+#include "platform/physics3d/Physics3DRegistration.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKind.h"
@@ -235,6 +236,7 @@ void RegisterInput(ComponentRegistry& registry) { registry.Register<TouchControl
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterPhysics2D(registry);
+  RegisterPhysics3DComponents(registry);
   RegisterDisplay(registry);
   RegisterUi(registry);
   RegisterInput(registry);
