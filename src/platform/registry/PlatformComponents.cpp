@@ -1,5 +1,6 @@
 #include "platform/registry/PlatformComponents.h"
 
+#include "platform/anim/AnimationRegistration.h"
 #include "platform/input/TouchController.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -237,6 +238,7 @@ void RegisterInput(ComponentRegistry& registry) { registry.Register<TouchControl
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterPhysics2D(registry);
   RegisterPhysics3DComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterDisplay(registry);
   RegisterUi(registry);
   RegisterInput(registry);
