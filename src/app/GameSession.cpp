@@ -6,6 +6,7 @@
 
 #include "app/AppComponents.h"
 #include "app/Physics2DSettings.h"
+#include "framework/helpers/MotionRegistration.h"
 #include "game/GameRegistration.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
@@ -32,6 +33,7 @@ constexpr int kBootFramesAllowed = 10;
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {
   engine::RegisterPlatformComponents(registry_);
+  RegisterMotionComponents(registry_);
   RegisterGameComponents(registry_);
   RegisterAppComponents(registry_);
 }
