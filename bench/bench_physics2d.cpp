@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "OursOverRaw.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -246,27 +247,12 @@ BENCHMARK(BM_OurPhysics)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Both boards in one run, stepped in turn so that the machine's moods hit both alike.
 void BM_OursOverRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const int count = static_cast<int>(state.range(0));
   RawBoard raw(count);
   EngineBoard ours(count);
   WarmUp(raw);
   WarmUp(ours);
-  double rawSeconds = 0, ourSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    raw.Step();
-    const auto t1 = Clock::now();
-    ours.Step();
-    const auto t2 = Clock::now();
-    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-    ourSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-  }
-  const double steps = static_cast<double>(state.iterations());
-  state.counters["raw_us_per_step"] = rawSeconds / steps * 1e6;
-  state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
-  state.counters["ratio"] = ourSeconds / rawSeconds;
+  bench_support::MeasureOursOverRaw(state, raw, ours);
 }
 BENCHMARK(BM_OursOverRaw)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -33,7 +33,8 @@ namespace engine {
 //      UI buttons pressed and clicked by those fingers (always; ButtonPresser);
 //   4. before-first-frame hooks of every component enabled since the last frame;
 //   5. fixed steps while the accumulator allows (at most kMaxFixedStepsPerFrame): fixed-step
-//      hooks, the physics step, then the buffered trigger and collision notifications;
+//      hooks, the 2D then the 3D physics step, each with its buffered trigger and collision
+//      notifications;
 //   6. per-frame hooks;
 //   7. routines waiting for the next frame or for elapsed seconds resume;
 //   8. tweens advance by the scaled delta (those on unscaled time by the unscaled delta);

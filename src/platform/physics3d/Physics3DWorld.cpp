@@ -20,16 +20,13 @@ namespace engine {
 
 namespace {
 
+// The per-step passes visit each body's transform, a heap object of its own: fetching a few
+// entries ahead hides most of the memory latency with thousands of bodies.
+constexpr std::size_t kPrefetchAhead = 8;
+
 // What a Bullet collision object stands for, in its user index; its user pointer is the
 // Collider3D (static, trigger) or the Rigidbody3D (body).
 enum ObjectKind : int { kStatic = 0, kTrigger = 1, kBody = 2 };
-
-bool IsDynamicBody(const btCollisionObject& object) {
-  return object.getUserIndex() == kBody && !object.isStaticOrKinematicObject();
-}
-bool IsKinematicBody(const btCollisionObject& object) {
-  return object.getUserIndex() == kBody && object.isStaticOrKinematicObject();
-}
 
 // Whether `transform` or an ancestor below `stop` changed after `stamp`.
 bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64_t stamp) {
@@ -63,10 +60,15 @@ class Physics3DWorld::PairFilter final : public btOverlapFilterCallback {
       return false;
     const auto& x = *static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto& y = *static_cast<const btCollisionObject*>(b->m_clientObject);
-    if (IsDynamicBody(x) || IsDynamicBody(y)) return !FollowsBody(x, y) && !FollowsBody(y, x);
-    const bool triggerAndKinematic = (x.getUserIndex() == kTrigger && IsKinematicBody(y)) ||
-                                     (y.getUserIndex() == kTrigger && IsKinematicBody(x));
-    return triggerAndKinematic && !FollowsBody(x, y) && !FollowsBody(y, x);
+    const int kinds = x.getUserIndex() | (y.getUserIndex() << 2);
+    // The common pairs first: two bodies, or a body and a static collider.
+    if (kinds == (kBody | kBody << 2)) return !x.isStaticOrKinematicObject() || !y.isStaticOrKinematicObject();
+    if (kinds == (kBody | kStatic << 2)) return !x.isStaticOrKinematicObject();
+    if (kinds == (kStatic | kBody << 2)) return !y.isStaticOrKinematicObject();
+    // A trigger and a body (dynamic or kinematic) that it does not ride on; nothing else.
+    if (x.getUserIndex() == kTrigger && y.getUserIndex() == kBody) return !FollowsBody(x, y);
+    if (y.getUserIndex() == kTrigger && x.getUserIndex() == kBody) return !FollowsBody(y, x);
+    return false;
   }
 
  private:
@@ -431,7 +433,9 @@ void Physics3DWorld::FollowTransforms() {
   const bool anyMoved = Transform::ChangeClock() != syncedStamp_;
   const bool anyLayerSet = GameObject::LayerChangeCount() != seenLayerChanges_;
   seenLayerChanges_ = GameObject::LayerChangeCount();
-  for (BodyEntry& entry : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].transform);
     entry.kinematicMoving = false;
     if (anyMoved && ChangedSince(entry.transform, nullptr, syncedStamp_)) FollowBody(entry);
     if (anyLayerSet && entry.body->body_->getBroadphaseHandle()) {
@@ -526,7 +530,9 @@ int Physics3DWorld::SubStepsFor(float fixedDelta) const {
   float worst = 0;  // the largest (distance per second) / (extent) over dynamic bodies
   for (const BodyEntry& entry : bodies_) {
     const Rigidbody3D& body = *entry.body;
-    if (body.kinematic_ || body.extent_ <= 0 || !body.body_->isActive()) continue;
+    // A convex body is swept by Bullet's continuous collision; only compounds need sub-steps.
+    if (body.kinematic_ || body.extent_ <= 0 || !body.body_->isActive() || body.body_->getCollisionShape()->isConvex())
+      continue;
     const float speed = static_cast<float>(body.body_->getLinearVelocity().length()) +
                         (body.useGravity_ ? gravity * fixedDelta : 0.f);
     worst = std::max(worst, speed / body.extent_);
@@ -552,7 +558,9 @@ void Physics3DWorld::ClearForces() {
 
 void Physics3DWorld::WriteBack() {
   // In the order the bodies entered: a ragdoll's parent bone is placed before its children.
-  for (BodyEntry& entry : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& entry = bodies_[i];
+    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].transform, 1);
     const btRigidBody& bullet = *entry.body->body_;
     if (entry.body->kinematic_ || bullet.getActivationState() == ISLAND_SLEEPING) continue;
     const btTransform& pose = bullet.getWorldTransform();

@@ -36,8 +36,10 @@ class Transform;
 //   1. bodies and standalone colliders follow the transforms game code moved since the last step
 //      (dynamic bodies are teleported, kinematic ones are carried there across the sub-steps,
 //      static colliders and triggers are placed), scaled shapes are rebuilt, layers picked up;
-//   2. as many Bullet steps as keep the fastest dynamic body moving less than its smallest
-//      collider extent per sub-step (at most MaxSubSteps); after each, the touching collider
+//   2. as many Bullet steps as keep the fastest compound body moving less than its smallest
+//      collider extent per sub-step (at most MaxSubSteps; a body of one convex shape at its
+//      origin is swept by Bullet's continuous collision instead, which compounds do not get);
+//      after each, the touching collider
 //      pairs are read from Bullet's contact manifolds into the journal (no Bullet callback runs
 //      game code: nothing is called back at all);
 //   3. dynamic bodies that are awake write their pose to their transforms;
