@@ -75,6 +75,8 @@ bool Joint3D::TryConnect(Physics3DWorld& world) {
   Rigidbody3D* own = OwnBody();
   Rigidbody3D* other = connectedBody_.Get();
   if (!own || !own->InSimulation() || (other && !other->InSimulation())) return false;
+  // A connected body that has been destroyed holds nothing: the joint does not fall back to the world.
+  if (!other && connectedBody_ != Ref<Rigidbody3D>()) return false;
   if (other == own) {
     Log::Error("Joint on '" + gameObject().Name() + "' is connected to its own body; it holds nothing");
     return false;

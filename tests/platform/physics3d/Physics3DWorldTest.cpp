@@ -6,6 +6,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/physics3d/CapsuleCollider3D.h"
+#include "platform/physics3d/HingeJoint3D.h"
 #include "platform/physics3d/Physics3DWorld.h"
 #include "platform/physics3d/PhysicsMaterial3D.h"
 #include "platform/physics3d/Physics3DScene.h"
@@ -184,6 +185,30 @@ TEST(Physics3DWorld, ABodySpeedsBothWorldsInProportionWithTheTimeScale) {
   engine::Time::SetScale(1);
   const float fell = -ball.transform().Position().y;
   EXPECT_NEAR(fell, 0.5f * 9.81f * 0.5f * 0.5f, 0.1f) << "half a second of game time";
+}
+
+// A bob hangs from a kinematic hook by a hinge; once the hook is gone it falls, and the joint
+// does not fall back to holding it on the world.
+TEST(Physics3DWorld, AJointHoldsOnlyWhileBothBodiesLive) {
+  testing_support::World world;
+  GameObject& hook = world.Create("Hook");
+  hook.transform().SetPosition({0, 5, 0});
+  hook.AddComponent<Rigidbody3D>()->SetKinematic(true);
+  hook.AddComponent<engine::SphereCollider3D>()->SetRadius(0.1f);
+  GameObject& bob = Ball(world, "Bob", {1, 5, 0}, 0.2f);
+  auto* hinge = bob.AddComponent<engine::HingeJoint3D>();
+  hinge->SetAxis({0, 0, 1});
+  hinge->SetAnchor({-1, 0, 0});
+  hinge->SetConnectedBody(hook.GetComponent<Rigidbody3D>());
+  EXPECT_TRUE(hinge->IsConnected());
+  world.Step(120);
+  EXPECT_NEAR(Vector3::Distance(bob.transform().Position(), {0, 5, 0}), 1, 0.02f) << "swings on its string";
+  EXPECT_LT(bob.transform().Position().y, 5.f);
+
+  world.scene().Destroy(hook);
+  world.Step(60);
+  EXPECT_FALSE(hinge->IsConnected());
+  EXPECT_LT(bob.transform().Position().y, 3.5f) << "falls freely";
 }
 
 }  // namespace
