@@ -11,14 +11,17 @@
 //    the contact manifolds into entries and exits, writing poses back and delivering the
 //    notifications to every component; bodies put back by moving their transforms;
 //  - BM_OursOverRaw: both stepped in turn in one run, reporting each per step and the ratio
-//    ours / raw (the target is at most 1.2).
+//    ours / raw (the target is at most 1.2), against raw Bullet at its defaults and against raw
+//    Bullet with the world settings our layer chooses (which isolates the layer's own cost).
 //
 // allocs_per_step counts every operator new of the program and every allocation Bullet makes
-// through its aligned allocator while the timed loop runs.
+// through its aligned allocator while the timed loop runs; bullet_allocs_per_step the latter alone
+// (its continuous-collision sweep builds a small array when a fast body nears another).
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -46,8 +49,12 @@ constexpr float kObstacleHalf = 0.4f;
 constexpr float kFriction = 0.5f;
 constexpr float kAngularDamping = 0.05f;
 
-// Bullet's own allocations, counted with the program's.
-void* CountedBulletAlloc(std::size_t size) { return bench_support::Allocate(size); }
+// Bullet's own allocations, counted with the program's and on their own.
+std::atomic<long long> bulletAllocations{0};
+void* CountedBulletAlloc(std::size_t size) {
+  bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return bench_support::Allocate(size);
+}
 void FreeBulletAlloc(void* p) { std::free(p); }
 const bool kBulletCounted = [] {
   btAlignedAllocSetCustom(CountedBulletAlloc, FreeBulletAlloc);
@@ -89,9 +96,12 @@ struct Layout {
 
 class RawSandbox {
  public:
-  explicit RawSandbox(const Layout& layout)
-      : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+  // `tuned`: with the world settings our layer uses (bounds refreshed for awake objects only,
+  // static things asleep), so that the difference is the layer's own work.
+  explicit RawSandbox(const Layout& layout, bool tuned = false)
+      : tuned_(tuned), dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(!tuned);
     for (const btVector3& at : layout.obstacles) AddStatic(obstacleShape_, at);
     for (const auto& [centre, half] : layout.walls) {
       wallShapes_.push_back(std::make_unique<btBoxShape>(half));
@@ -136,8 +146,10 @@ class RawSandbox {
     info.m_friction = kFriction;
     statics_.push_back(std::make_unique<btRigidBody>(info));
     world_.addRigidBody(statics_.back().get());
+    if (tuned_) statics_.back()->forceActivationState(ISLAND_SLEEPING);
   }
 
+  bool tuned_;
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
@@ -207,9 +219,11 @@ void StepWarm(benchmark::State& state) {
   Sandbox sandbox(Layout(static_cast<int>(state.range(0))));
   WarmUp(sandbox);
   const long long before = bench_support::HeapAllocations();
+  const long long bulletBefore = bulletAllocations.load();
   for (auto _ : state) sandbox.Step();
-  state.counters["allocs_per_step"] =
-      static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(bench_support::HeapAllocations() - before) / steps;
+  state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletAllocations.load() - bulletBefore) / steps;
 }
 
 void BM_RawBullet(benchmark::State& state) { StepWarm<RawSandbox>(state); }
@@ -218,16 +232,21 @@ BENCHMARK(BM_RawBullet)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 void BM_OurPhysics(benchmark::State& state) { StepWarm<EngineSandbox>(state); }
 BENCHMARK(BM_OurPhysics)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, stepped in turn.
+// Both in one run, stepped in turn; raw Bullet at its default settings (range 1 = 0) or at the
+// settings our layer uses (1).
 void BM_OursOverRaw(benchmark::State& state) {
   const Layout layout(static_cast<int>(state.range(0)));
-  RawSandbox raw(layout);
+  RawSandbox raw(layout, state.range(1) != 0);
   EngineSandbox ours(layout);
   WarmUp(raw);
   WarmUp(ours);
   bench_support::MeasureOursOverRaw(state, raw, ours);
 }
-BENCHMARK(BM_OursOverRaw)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursOverRaw)
+    ->ArgsProduct({{500, 2000}, {0, 1}})
+    ->ArgNames({"bodies", "same_settings"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -90,6 +90,9 @@ Physics3DWorld::Physics3DWorld()
       filter_(std::make_unique<PairFilter>()) {
   world_->setGravity(ToBt(gravity_));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet refreshes the bounds of awake objects only; whatever this layer moves or reshapes while
+  // it sleeps (static colliders, triggers, teleported bodies) gets its bounds refreshed at once.
+  world_->setForceUpdateAllAabbs(false);
 }
 
 Physics3DWorld::~Physics3DWorld() {
@@ -394,6 +397,7 @@ void Physics3DWorld::Step(float fixedDelta) {
     return;
   }
   if (!(fixedDelta > 0)) return;
+  if (bodies_.empty() && standalone_.empty()) return;  // a 2D game pays nothing for the 3D world
   busy_ = true;
   FollowTransforms();
   const int subSteps = SubStepsFor(fixedDelta);
@@ -403,30 +407,44 @@ void Physics3DWorld::Step(float fixedDelta) {
     MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(subSteps));
     ApplyQueuedForces();  // Bullet clears forces after every call; a force lasts the whole step
     world_->stepSimulation(subDelta, 0);
-    journal_.BeginScan();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-      const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(m);
-      const btCollisionObject& a = *manifold.getBody0();
-      const btCollisionObject& b = *manifold.getBody1();
-      const bool trigger = a.getUserIndex() == kTrigger || b.getUserIndex() == kTrigger;
-      for (int p = 0; p < manifold.getNumContacts(); ++p) {
-        const btManifoldPoint& point = manifold.getContactPoint(p);
-        Collider3D* first = ColliderAt(a, point.m_index0);
-        Collider3D* second = ColliderAt(b, point.m_index1);
-        if (!first || !second) continue;
-        // Bullet's normal is on b, pointing towards a.
-        journal_.Touch(*first, *second, FromBt(point.getPositionWorldOnB()), -FromBt(point.m_normalWorldOnB),
-                       static_cast<float>(point.getDistance()), VelocityOf(b) - VelocityOf(a), trigger);
-      }
-    }
-    journal_.EndScan();
+    ReadContacts();
   }
   ClearForces();
   WriteBack();
   syncedStamp_ = Transform::ChangeClock();
   Deliver();
   busy_ = false;
+}
+
+// The touching pairs after a sub-step, from Bullet's contact manifolds, into the journal.
+void Physics3DWorld::ReadContacts() {
+  journal_.BeginScan();
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(m);
+    const btCollisionObject& a = *manifold.getBody0();
+    const btCollisionObject& b = *manifold.getBody1();
+    const bool trigger = a.getUserIndex() == kTrigger || b.getUserIndex() == kTrigger;
+    const Vector3 relativeVelocity = VelocityOf(b) - VelocityOf(a);
+    // Two single shapes: every point is of the same pair, and the deepest stands for it.
+    const bool singleShapes = !a.getCollisionShape()->isCompound() && !b.getCollisionShape()->isCompound();
+    int deepest = 0;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold.getContactPoint(p);
+      if (singleShapes) {
+        if (point.getDistance() < manifold.getContactPoint(deepest).getDistance()) deepest = p;
+        if (p + 1 < manifold.getNumContacts()) continue;
+      }
+      const btManifoldPoint& chosen = singleShapes ? manifold.getContactPoint(deepest) : point;
+      Collider3D* first = ColliderAt(a, chosen.m_index0);
+      Collider3D* second = ColliderAt(b, chosen.m_index1);
+      if (!first || !second) continue;
+      // Bullet's normal is on b, pointing towards a.
+      journal_.Touch(*first, *second, FromBt(chosen.getPositionWorldOnB()), -FromBt(chosen.m_normalWorldOnB),
+                     static_cast<float>(chosen.getDistance()), relativeVelocity, trigger);
+    }
+  }
+  journal_.EndScan();
 }
 
 void Physics3DWorld::FollowTransforms() {

@@ -131,6 +131,7 @@ class Physics3DWorld {
   void FollowBody(BodyEntry& entry);
   void PlaceStandalone(StandaloneEntry& entry);
   void MoveKinematics(float fraction);
+  void ReadContacts();
   int SubStepsFor(float fixedDelta) const;
   void ApplyQueuedForces();
   void ClearForces();
