@@ -187,6 +187,31 @@ TEST(Physics3DWorld, ABodySpeedsBothWorldsInProportionWithTheTimeScale) {
   EXPECT_NEAR(fell, 0.5f * 9.81f * 0.5f * 0.5f, 0.1f) << "half a second of game time";
 }
 
+// A trigger below a dynamic body rides with it (reporting what it meets, never its own body);
+// the body's own object hears what the trigger meets too.
+TEST(Physics3DWorld, ATriggerRidesItsBodyAndReportsToTheBodysObject) {
+  testing_support::World world;
+  std::vector<Heard3D> heard;
+  GameObject& faller = Ball(world, "Faller", {0, 6, 0}, 0.2f);
+  faller.AddComponent<Listener3D>(heard, "faller");
+  GameObject& sensor = world.Create("Sensor", &faller);
+  auto* area = sensor.AddComponent<engine::SphereCollider3D>();
+  area->SetRadius(1);
+  area->SetTrigger(true);
+  GameObject& kicker = world.Create("Kicker");
+  kicker.transform().SetPosition({1.1f, 2, 0});
+  kicker.AddComponent<Rigidbody3D>()->SetKinematic(true);
+  kicker.AddComponent<engine::BoxCollider3D>()->SetSize({0.5f, 0.5f, 0.5f});
+  kicker.AddComponent<Listener3D>(heard, "kicker");
+  EXPECT_EQ(area->AttachedRigidbody(), faller.GetComponent<Rigidbody3D>());
+  world.Step(90);
+  EXPECT_LT(faller.transform().Position().y, 0.f) << "the ball fell past the kicker without touching it";
+  EXPECT_EQ(Count(heard, "kicker", "trigger-enter"), 1);
+  EXPECT_EQ(Count(heard, "kicker", "trigger-exit"), 1);
+  EXPECT_EQ(Count(heard, "faller", "trigger-enter"), 1) << "told on the body's object";
+  EXPECT_EQ(Count(heard, "faller", "collision-enter"), 0);
+}
+
 // A bob hangs from a kinematic hook by a hinge; once the hook is gone it falls, and the joint
 // does not fall back to holding it on the world.
 TEST(Physics3DWorld, AJointHoldsOnlyWhileBothBodiesLive) {
