@@ -9,11 +9,8 @@
 #include "app/AppComponents.h"
 #include "app/Physics2DSettings.h"
 #include "app/ServiceSettings.h"
-#include "framework/FrameworkRegistration.h"
-#include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/helpers/Utils.h"
 #include "framework/managers/RemoteConfig.h"
-#include "game/GameRegistration.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
 #include "game/board/NoTemplateActionManager.h"
@@ -25,9 +22,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
-#include "platform/registry/PlatformComponents.h"
 #include "platform/render/Screen.h"
-#include "services/ServiceRegistration.h"
 #include "services/analytics/GameAnalyticsClient.h"
 #include "services/events/EventPipeline.h"
 #include "services/remote/HttpRemoteConfig.h"
@@ -51,12 +46,7 @@ std::chrono::milliseconds Milliseconds(float seconds) { return std::chrono::mill
 }  // namespace
 
 GameSession::GameSession(Options options) : options_(std::move(options)) {
-  engine::RegisterPlatformComponents(registry_);
-  RegisterFrameworkComponents(registry_);
-  RegisterGameComponents(registry_);
-  RegisterServiceComponents(registry_);
-  RegisterAppComponents(registry_);
-  RegisterUtilityHelperComponents(registry_);
+  RegisterAllComponents(registry_);
   Core::HelperComponents::Utils::UseRegistry(&registry_);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/FrameworkRegistration.h"
 
+#include "framework/helpers/MotionRegistration.h"
+#include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/managers/KorvidSettings.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
@@ -8,4 +10,6 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
   Managers::RemoteConfig::Register(registry);
   Managers::SceneLoader::Register(registry);
+  RegisterMotionComponents(registry);
+  RegisterUtilityHelperComponents(registry);
 }

@@ -5,5 +5,5 @@ class ComponentRegistry;
 }
 
 // Registers the framework's components and settings types (boot and remote settings, the
-// scene loader). Call after RegisterPlatformComponents.
+// scene loader, the helper box). Call after RegisterPlatformComponents.
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry);

@@ -6,11 +6,8 @@
 #include <optional>
 
 #include "app/AppComponents.h"
-#include "framework/helpers/UtilityHelperRegistration.h"
-#include "game/GameRegistration.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetsRoot.h"
-#include "platform/registry/PlatformComponents.h"
 #include "tools/AuthoringDocument.h"
 #include "tools/GuidAuthoring.h"
 #include "tools/HollowBoxAuthoring.h"
@@ -110,10 +107,7 @@ int AuthorTool::Run(const std::vector<std::string>& arguments, std::ostream& out
     return 2;
   }
   engine::ComponentRegistry registry;
-  engine::RegisterPlatformComponents(registry);
-  RegisterGameComponents(registry);
-  RegisterAppComponents(registry);
-  RegisterUtilityHelperComponents(registry);
+  RegisterAllComponents(registry);
   const auto assetsRoot = AssetsFor(options);
   engine::AssetLibrary assets(registry, assetsRoot.value_or(std::filesystem::path("assets")));
   AuthoringDocument document(registry, assets, options.file, ShapeOf(options));

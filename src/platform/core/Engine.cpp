@@ -66,6 +66,7 @@ void Engine::RunFixedSteps() {
     Time::inFixedStep_ = true;
     RunHook(&Component::OnFixedStep);
     physics2d_.Step(static_cast<float>(step));  // the step, then its buffered notifications
+    physics3d_.Step(static_cast<float>(step));
     Time::inFixedStep_ = false;
   }
   // A frame that fell far behind does not owe the physics a burst of catch-up steps.

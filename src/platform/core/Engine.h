@@ -12,6 +12,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics3d/Physics3DWorld.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/input/InputSystem.h"
 #include "platform/tween/TweenRunner.h"
@@ -34,7 +35,8 @@ namespace engine {
 //      UI buttons pressed and clicked by those fingers (always; ButtonPresser);
 //   4. before-first-frame hooks of every component enabled since the last frame;
 //   5. fixed steps while the accumulator allows (at most kMaxFixedStepsPerFrame): fixed-step
-//      hooks, the physics step, then the buffered trigger and collision notifications;
+//      hooks, the 2D then the 3D physics step, each with its buffered trigger and collision
+//      notifications;
 //   6. per-frame hooks;
 //   7. routines waiting for the next frame or for elapsed seconds resume;
 //   8. tweens advance by the scaled delta (those on unscaled time by the unscaled delta);
@@ -71,6 +73,8 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   // The 2D physics world: stepped once per fixed step, with its notifications after the step.
   Physics2DWorld& physics2d() { return physics2d_; }
+  // The 3D physics world: stepped right after the 2D one, by the same fixed step.
+  Physics3DWorld& physics3d() { return physics3d_; }
   // Reuses template instances (balls, effects) in the engine's scene.
   ObjectPool& pool() { return pool_; }
   TweenRunner& tweens() { return tweens_; }
@@ -124,6 +128,7 @@ class Engine {
   InputSystem input_;
   Application application_;
   Physics2DWorld physics2d_;  // before the scene, whose bodies and colliders live in it
+  Physics3DWorld physics3d_;  // likewise
   std::unique_ptr<Scene> scene_;
   ObjectPool pool_;  // after the scene it works on
   std::vector<SceneEntry> buildList_;

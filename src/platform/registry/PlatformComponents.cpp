@@ -1,5 +1,7 @@
 #include "platform/registry/PlatformComponents.h"
 
+#include "platform/anim/AnimationRegistration.h"
+#include "platform/core/Space.h"
 #include "platform/input/TouchController.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -8,6 +10,7 @@
 #include "platform/physics2d/PhysicsMaterial2D.h"
 #include "platform/physics2d/PolygonCollider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
+#include "platform/physics3d/Physics3DRegistration.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshKind.h"
@@ -17,6 +20,7 @@
 #include "platform/render/SpriteShape.h"
 #include "platform/render/TextAnchor.h"
 #include "platform/render/TextMesh.h"
+#include "platform/tween/Easing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -233,8 +237,34 @@ void RegisterUi(ComponentRegistry& registry) {
 // The touch library's controller: notifications are raised only while one is enabled.
 void RegisterInput(ComponentRegistry& registry) { registry.Register<TouchController>("TouchController"); }
 
+namespace {
+
+// Enums that components of several layers take in their fields.
+void RegisterSharedEnums(ComponentRegistry& registry) {
+  registry.RegisterEnum<Space>("Space", {{"World", Space::World}, {"Self", Space::Self}});
+  registry.RegisterEnum<Easing>("Easing", {{"Linear", Easing::Linear},
+                                           {"InQuad", Easing::InQuad},
+                                           {"OutQuad", Easing::OutQuad},
+                                           {"InOutQuad", Easing::InOutQuad},
+                                           {"InCubic", Easing::InCubic},
+                                           {"OutCubic", Easing::OutCubic},
+                                           {"InOutCubic", Easing::InOutCubic},
+                                           {"InSine", Easing::InSine},
+                                           {"OutSine", Easing::OutSine},
+                                           {"InOutSine", Easing::InOutSine},
+                                           {"InBack", Easing::InBack},
+                                           {"OutBack", Easing::OutBack},
+                                           {"OutElastic", Easing::OutElastic},
+                                           {"OutBounce", Easing::OutBounce}});
+}
+
+}  // namespace
+
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+  RegisterSharedEnums(registry);
   RegisterPhysics2D(registry);
+  RegisterPhysics3DComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterDisplay(registry);
   RegisterUi(registry);
   RegisterInput(registry);

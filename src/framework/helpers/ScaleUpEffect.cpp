@@ -1,0 +1,36 @@
+#include "framework/helpers/ScaleUpEffect.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/registry/ComponentRegistry.h"
+
+namespace Core::HelperComponents {
+
+namespace {
+constexpr float kZeroScale = 9.9999994e-11f;
+}  // namespace
+
+void ScaleUpEffect::OnEnable() {
+  if (_originalScale.SquaredLength() < kZeroScale) _originalScale = transform().LocalScale();
+  transform().SetLocalScale(engine::Vector3::Zero());
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine || !(scaleDuration > 0)) {
+    transform().SetLocalScale(_originalScale);  // no time to grow in: full size at once
+    return;
+  }
+  _pop = engine->tweens().LocalScaleTo(transform(), _originalScale, scaleDuration).Curve(ease);
+}
+
+void ScaleUpEffect::OnDisable() {
+  _pop.Kill(true);
+  transform().SetLocalScale(_originalScale);
+}
+
+void ScaleUpEffect::Register(engine::ComponentRegistry& registry) {
+  registry.Register<ScaleUpEffect>("ScaleUpEffect")
+      .Field("ease", &ScaleUpEffect::ease)
+      .Field("scaleDuration", &ScaleUpEffect::scaleDuration)
+      .Field("_originalScale", &ScaleUpEffect::_originalScale);
+}
+
+}  // namespace Core::HelperComponents

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "framework/helpers/ScaleUpEffect.h"
+#include "platform/core/Transform.h"
+#include "support/World.h"
+
+namespace {
+
+using Core::HelperComponents::ScaleUpEffect;
+using engine::Vector3;
+
+TEST(ScaleUpEffect, PopsFromZeroToTheFullSizeEachTimeItIsShown) {
+  testing_support::World world;
+  engine::GameObject& object = world.Create("Coin");
+  object.transform().SetLocalScale({2, 3, 1});
+  object.SetActive(false);
+  auto* pop = object.AddComponent<ScaleUpEffect>();
+  pop->ease = engine::Easing::Linear;
+  object.SetActive(true);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3::Zero()) << "starts from nothing";
+  world.Step(15);  // a quarter second of half a second
+  EXPECT_NEAR(object.transform().LocalScale().x, 1, 0.05f);
+  world.Step(30);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 3, 1));
+
+  object.SetActive(false);
+  object.SetActive(true);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3::Zero()) << "pops again when shown again";
+  world.Step(6);
+  object.SetActive(false);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 3, 1)) << "hidden mid-pop: full size at once";
+  world.Step(30);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 3, 1)) << "the stopped pop does not come back";
+  EXPECT_EQ(pop->OriginalScale(), Vector3(2, 3, 1));
+}
+
+TEST(ScaleUpEffect, AnObjectWithNoSizeAtFirstStaysInvisible) {
+  testing_support::World world;
+  engine::GameObject& object = world.Create("Hidden");
+  object.transform().SetLocalScale(Vector3::Zero());
+  object.AddComponent<ScaleUpEffect>();
+  world.Step(60);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3::Zero());
+  object.SetActive(false);
+  object.SetActive(true);
+  world.Step(60);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3::Zero()) << "it keeps popping to nothing";
+}
+
+}  // namespace
