@@ -1,6 +1,11 @@
 #include "framework/FrameworkRegistration.h"
 
 #include "framework/managers/ActionManager.h"
+#include "framework/managers/CoreManager.h"
+#include "framework/managers/GameManager.h"
+#include "framework/managers/Level.h"
+#include "framework/managers/LevelData.h"
+#include "framework/managers/LevelManager.h"
 #include "framework/managers/KorvidSettings.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
@@ -9,5 +14,10 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
   Managers::RemoteConfig::Register(registry);
   Managers::ActionManager::Register(registry);
+  Managers::CoreManager::Register(registry);
+  Managers::GameManager::Register(registry);
+  Settings::LevelData::Register(registry);
+  Managers::Level::Register(registry);
+  Managers::LevelManager::Register(registry);
   Managers::SceneLoader::Register(registry);
 }
