@@ -26,6 +26,11 @@ void LevelManager::SetDevelopmentRun(bool on, int testLevelIndex) {
   developmentTestLevel_ = on ? testLevelIndex : -1;
 }
 
+void LevelManager::SetLevels(std::vector<LevelDataRef> levels, std::vector<LevelDataRef> catalogue) {
+  Levels = std::move(levels);
+  AllLevels = std::move(catalogue);
+}
+
 engine::GameObject* LevelManager::SpawnedLevelObject() const {
   const engine::Transform& self = transform();
   return self.ChildCount() > 0 ? &self.Child(0).gameObject() : nullptr;

@@ -54,6 +54,9 @@ class LevelManager : public Singleton<LevelManager> {
   engine::GameObject* SpawnedLevelObject() const;
   // The play order in force (after the funnel).
   const std::vector<Settings::LevelDataRef>& PlayOrder() const { return Levels; }
+  // For code that builds a loader without a scene file (tools, tests): the authored play order
+  // and catalogue, before start-up.
+  void SetLevels(std::vector<Settings::LevelDataRef> levels, std::vector<Settings::LevelDataRef> catalogue);
 
   void LoadLevel(int levelIndex);
   // Destroys the loaded level's objects at once; does nothing when no level is loaded, so a
