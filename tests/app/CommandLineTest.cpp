@@ -32,6 +32,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
       {{"--state-file"}, "--state-file needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
+      {{"--test-level", "0", "--list-actions", "Main"}, ""},
+      {{"--test-level", "-1"}, ""},
+      {{"--test-level", "-2"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got '-2')"},
+      {{"--test-level", "x"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got 'x')"},
+      {{"--list-actions"}, "--list-actions needs a scene name"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -51,12 +56,16 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(window.fps, 30);
   EXPECT_EQ(window.stateFile, "s.json");
   EXPECT_EQ(window.screenshot, "p.png");
+  const CommandLine tools = CommandLine::Parse({"--test-level", "3", "--list-actions", "Levels"}, error);
+  EXPECT_EQ(tools.testLevel, 3);
+  EXPECT_EQ(tools.listActions, "Levels");
 }
 
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
-                           "--screenshot", "--remote-config-url", "--state-file", "--help", "--version", "Escape"})
+                           "--screenshot", "--remote-config-url", "--state-file", "--list-actions", "--test-level", "--help",
+                           "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
