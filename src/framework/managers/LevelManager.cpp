@@ -87,7 +87,8 @@ void LevelManager::ApplyLevelFunnel() {
   std::string error;
   const std::optional<LevelRemote> funnel = LevelRemote::Parse(service->AppConfig().GetJson(kFunnelKey, "{}"), error);
   if (!funnel) {
-    engine::Log::Error(std::string("The level funnel cannot be used: ") + error + "; the authored level order is played");
+    if (!error.empty())
+      engine::Log::Error("The level funnel cannot be used: " + error + "; the authored level order is played");
     return;
   }
   std::map<std::string, LevelDataRef> catalogue;

@@ -34,7 +34,7 @@ class CoreManager;
 // Out-of-range input never reads outside the play order: a negative level number loads the
 // first level, a repeat point below -1 counts as -1, and a funnel that cannot be used (not
 // JSON, no "levelKeys", an unknown or duplicate name) leaves the authored order in place, each
-// with a log line that says so.
+// with a log line that says so. The empty funnel "{}" is the setting's default: no funnel.
 class LevelManager : public Singleton<LevelManager> {
  public:
   static constexpr const char* kFunnelKey = "levelFunnel";

@@ -14,6 +14,8 @@ std::optional<LevelRemote> LevelRemote::Parse(const std::string& text, std::stri
     error = "it is not a JSON object";
     return std::nullopt;
   }
+  error.clear();
+  if (json.empty()) return std::nullopt;
   const auto keys = json.find("levelKeys");
   if (keys == json.end()) {
     error = "it has no \"levelKeys\" member";

@@ -11,8 +11,9 @@ namespace Managers {
 struct LevelRemote {
   std::vector<std::string> levelKeys;
 
-  // The funnel in `text`, or nothing with the reason in `error` when the text is not JSON, not
-  // an object, has no "levelKeys" member, or that member is not an array of strings.
+  // The funnel in `text`. Nothing, with `error` empty, for the empty object "{}" (the setting's
+  // default: no funnel is set); nothing with the reason in `error` when the text is not JSON,
+  // not an object, has no "levelKeys" member, or that member is not an array of strings.
   static std::optional<LevelRemote> Parse(const std::string& text, std::string& error);
 };
 

@@ -10,6 +10,7 @@
 #include "framework/managers/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/TouchController.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/window/FrameRate.h"
 #include "support/World.h"
@@ -211,16 +212,17 @@ TEST_F(CoreManagerTest, CreationSwitchesInputForGameplayAndLocksTheFrameRate) {
     c.lockFrameRate = 30;
     c.autoStart = false;
   });
-  EXPECT_FALSE(touch->Enabled()) << "no fingers outside play";
+  engine::TouchInput& fingers = world.engine().touch();
+  EXPECT_FALSE(fingers.NotificationsEnabled()) << "no fingers reach the game outside play";
   EXPECT_EQ(engine::FrameRate::Target(), 30);
   EXPECT_EQ(engine::FrameRate::VSyncCount(), 0);
   core->StartGame();
-  EXPECT_TRUE(touch->Enabled());
+  EXPECT_TRUE(fingers.NotificationsEnabled());
   core->LostGame();
-  EXPECT_FALSE(touch->Enabled());
+  EXPECT_FALSE(fingers.NotificationsEnabled());
   core->StartGame();
   core->WinGame();
-  EXPECT_FALSE(touch->Enabled());
+  EXPECT_FALSE(fingers.NotificationsEnabled());
 }
 
 TEST_F(CoreManagerTest, AFrameRateFromTheCommandLineIsLeftAlone) {

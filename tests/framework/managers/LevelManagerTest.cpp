@@ -89,6 +89,8 @@ TEST(LevelManagerStartUp, LevelZeroLoadsTheFirstEntryOneFrameAfterStartUpAndStar
   EXPECT_EQ(loader->NumberOfTotalLevels(), 3);
   w.world.Step();
   EXPECT_EQ(LevelWorld::Loaded(*loader), "L0");
+  EXPECT_EQ(loader->ActiveLevel(), nullptr) << "level data without a template instantiates nothing";
+  EXPECT_EQ(loader->SpawnedLevelObject(), nullptr);
   EXPECT_EQ(w.loads, 1);
   EXPECT_TRUE(w.core->IsGameStarted()) << "the core state starts play on every finished load";
   EXPECT_TRUE(w.world.log().Errors().empty());
@@ -235,7 +237,10 @@ TEST(LevelManagerFunnel, FunnelTextsReplaceTheOrderOnlyWhenEveryNameIsKnown) {
       {"as JSON text", engine::Json(R"({"levelKeys": ["D"]})"), five, {"D"}, {}, {}},
       {"a name twice", engine::Json{{"levelKeys", {"C", "C"}}}, five, {"C", "C"}, {}, {}},
       {"an empty array", engine::Json{{"levelKeys", engine::Json::array()}}, five, {}, {}, {}},
-      {"{}", engine::Json("{}"), five, authored, {unusable + "it has no \"levelKeys\" member" + kept}, {}},
+      {"{}, the default", engine::Json("{}"), five, authored, {}, {}},
+      {"an empty object", engine::Json::object(), five, authored, {}, {}},
+      {"misspelt member", engine::Json{{"levelkeys", {"C"}}}, five, authored,
+       {unusable + "it has no \"levelKeys\" member" + kept}, {}},
       {"not JSON", engine::Json("levelKeys: [A"), five, authored, {unusable + "it is not valid JSON" + kept}, {}},
       {"not an object", engine::Json("[\"A\"]"), five, authored, {unusable + "it is not a JSON object" + kept}, {}},
       {"keys not strings", engine::Json{{"levelKeys", {1, 2}}}, five, authored,
