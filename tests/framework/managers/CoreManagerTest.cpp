@@ -126,6 +126,12 @@ TEST_F(CoreManagerTest, StoredPropertiesAreReadAtEveryAccess) {
   EXPECT_EQ(engine::Prefs::GetInt("first_session"), 1);
   core->SetFirstSession(false);
   EXPECT_EQ(engine::Prefs::GetInt("first_session"), 0);
+
+  engine::Prefs::SetInt("game_level", INT_MAX);
+  core->IncreaseLevel();
+  EXPECT_EQ(core->Level(), INT_MAX) << "the level number does not wrap round";
+  EXPECT_EQ(world.log().Errors(), std::vector<std::string>{"The level number is at its largest and cannot be increased"});
+  EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(CoreManagerTest, MoneyChangesAnnounceTheTotalAndNeverOverflow) {
