@@ -33,11 +33,13 @@ struct Source : engine::Component, Core::Interfaces::IAction {
   }
 };
 
-// A second source that also has an action called Scored, of another kind.
+// A second source that also has actions called Scored and Measured, of other kinds.
 struct OtherSource : engine::Component, Core::Interfaces::IAction {
   engine::Action<int> Scored;
+  engine::Action<float> Measured;
   void PublishActions(Core::Interfaces::ActionFieldSink& sink) override {
     sink.Publish({"Scored", ActionKind::Int, &Scored});
+    sink.Publish({"Measured", ActionKind::Float, &Measured});
   }
 };
 
@@ -67,10 +69,10 @@ TEST_F(ActionManagerTest, NamesListTheManagerFirstThenActiveSourcesInSceneOrder)
   world.Create("second").AddComponent<OtherSource>();
 
   EXPECT_EQ(manager->GetActionNames(),
-            Concat(kStandardNames, {"Toggled", "Said", "Scored", "Scored"}))
+            Concat(kStandardNames, {"Toggled", "Said", "Scored", "Scored", "Measured"}))
       << "fields of other kinds are not listed; names are not de-duplicated; inactive sources are skipped";
   const auto named = manager->GetNamedActions();
-  ASSERT_EQ(named.size(), 12u);
+  ASSERT_EQ(named.size(), 13u);
   EXPECT_EQ(named[6].type, EventTypes::Int);
   EXPECT_EQ(named[8].type, EventTypes::Bool);
   EXPECT_EQ(named[9].type, EventTypes::String);
@@ -82,7 +84,7 @@ TEST_F(ActionManagerTest, NamesListTheManagerFirstThenActiveSourcesInSceneOrder)
   EXPECT_EQ(sources[1].Get(), first);
 
   engine::DestroyImmediate(&first->gameObject());
-  EXPECT_EQ(manager->GetActionNames(), Concat(kStandardNames, {"Scored"})) << "computed afresh at each call";
+  EXPECT_EQ(manager->GetActionNames(), Concat(kStandardNames, {"Scored", "Measured"})) << "computed afresh at each call";
   EXPECT_TRUE(world.log().Errors().empty());
 }
 
@@ -97,7 +99,9 @@ TEST_F(ActionManagerTest, TypesComeFromTheFirstBindableFieldOfThatName) {
   const std::vector<Case> cases = {
       {"OnGameStarted", EventTypes::Void, true},  {"OnLevelChanged", EventTypes::Int, true},
       {"Toggled", EventTypes::Bool, true},        {"Said", EventTypes::String, true},
-      {"Scored", EventTypes::Float, true},        {"Measured", EventTypes::Void, false},
+      {"Scored", EventTypes::Float, true},
+      // The first source's Measured is not bindable: the look-up passes over it.
+      {"Measured", EventTypes::Float, true},
       {"counter", EventTypes::Void, false},       {"Descriptions", EventTypes::Void, false},
       {"ongamestarted", EventTypes::Void, false}, {"Nowhere", EventTypes::Void, false},
   };
@@ -132,6 +136,8 @@ TEST(ActionManagerBindingTest, AddListenerBindsByKindAndRefusesMissesAndMismatch
       {"OnGameStarted", EventTypes::Int, BindResult::KindMismatch, ""},
       {"OnLevelChanged", EventTypes::Void, BindResult::KindMismatch, ""},
       {"Measured", EventTypes::Void, BindResult::KindMismatch, ""},
+      // Binding takes the first field of the name even where the type look-up passes over it.
+      {"Measured", EventTypes::Float, BindResult::KindMismatch, ""},
       {"counter", EventTypes::Int, BindResult::KindMismatch, ""},
       {"Descriptions", EventTypes::String, BindResult::KindMismatch, ""},
       {"Missing", EventTypes::Void, BindResult::NotFound, ""},
@@ -179,6 +185,7 @@ TEST(ActionManagerBindingTest, AddListenerBindsByKindAndRefusesMissesAndMismatch
     first->Toggled.Raise(true);
     first->Said.Raise("hi");
     second->Scored.Raise(9);
+    second->Measured.Raise(4.f);
     EXPECT_EQ(heard, c.heard) << c.name << ": a refused binding attaches nothing";
   }
 }
