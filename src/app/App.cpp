@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/ActionList.h"
 #include "app/Autoplay.h"
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
+#include "framework/managers/CoreManager.h"
+#include "framework/managers/LevelManager.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -68,8 +71,10 @@ int App::Run() {
     out_ << "pegfall " << PEGFALL_VERSION << "\n";
     return 0;
   }
+  if (options_.listActions) return ActionList::Print(SessionOptions(), *options_.listActions, out_, err_);
   if (!CheckOutputFolders()) return 1;
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
+  if (options_.testLevel) Managers::LevelManager::SetDevelopmentRun(true, *options_.testLevel);
   if (options_.headless) return RunHeadless();
 
   std::string reason;
@@ -174,6 +179,7 @@ int App::RunHeadless() {
 
 int App::RunInWindow(engine::Window& window) {
   if (options_.fps) engine::FrameRate::SetTarget(*options_.fps);
+  Managers::CoreManager::LeaveFrameRateToCommandLine(options_.fps.has_value());
   GameSession session(SessionOptions());
   std::string error;
   if (!session.Open(error)) {

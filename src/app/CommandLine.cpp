@@ -120,6 +120,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                     : "--seed needs a whole number, 0 or more (got '" + *text + "')";
         return options;
       }
+    } else if (flag == "--test-level") {
+      const std::string* text = value("a level entry");
+      int level = 0;
+      if (!text) return options;
+      if (!ParseNumber(*text, level) || level < -1) {
+        error = "--test-level needs the entry of the level order to play, 0 or more, or -1 (got '" + *text + "')";
+        return options;
+      }
+      options.testLevel = level;
+    } else if (flag == "--list-actions") {
+      const std::string* text = value("a scene name");
+      if (!text) return options;
+      options.listActions = *text;
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file" || flag == "--collector-url") {
       const std::string* text = value("a value");
@@ -156,6 +169,9 @@ std::string CommandLine::Usage() {
          "  --remote-config-url URL where remote settings are fetched from (GET URL/<environment>.json)\n"
          "  --collector-url URL     where the queued service events are posted, in batches\n"
          "  --state-file FILE       write the game's state as JSON at exit\n"
+         "  --list-actions SCENE    print the actions of the scene that can be bound by name, with their kinds\n"
+         "  --test-level N          development run: every level load plays entry N of the level order\n"
+         "                          (-1: none forced; levels placed by hand under the level loader play in place)\n"
          "  --help, --version\n"
          "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"
          "Escape or closing the window quits.\n";

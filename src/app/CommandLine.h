@@ -27,6 +27,11 @@ struct CommandLine {
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> collectorUrl;
   std::optional<std::string> stateFile;
+  // Print the scene's bindable action names and stop.
+  std::optional<std::string> listActions;
+  // A development run of the level loader: the level played at every load (-1: none forced,
+  // only hand-placed design levels are honoured).
+  std::optional<int> testLevel;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
   // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/AppComponents.h"
 #include "app/Physics2DSettings.h"
@@ -70,6 +71,16 @@ bool GameSession::Start(std::string& error, Entry entry) {
 }
 
 bool GameSession::Open(std::string& error, Entry entry) {
+  if (!Install(error)) return false;
+  const int first = entry == Entry::Boot ? kBootSceneIndex : kMainSceneIndex;
+  if (!engine_->LoadSceneNow(first)) {
+    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
+    return false;
+  }
+  return true;
+}
+
+bool GameSession::Install(std::string& error) {
   openedAt_ = std::chrono::steady_clock::now();
   engine::Random::Seed(options_.seed);
   engine::Screen::Reset();
@@ -77,11 +88,21 @@ bool GameSession::Open(std::string& error, Entry entry) {
   InstallAnalytics();
   engine_ = std::make_unique<engine::Engine>();
   engine_->SceneLoaded.Add([this](int buildIndex) { OnSceneLoaded(buildIndex); });
-  if (!InstallBuild(error)) return false;
+  return InstallBuild(error);
+}
 
-  const int first = entry == Entry::Boot ? kBootSceneIndex : kMainSceneIndex;
-  if (!engine_->LoadSceneNow(first)) {
-    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
+// A scene outside the build list gets an index of its own past the end of it.
+bool GameSession::OpenScene(const std::string& sceneName, std::string& error) {
+  if (!Install(error)) return false;
+  std::vector<engine::Engine::SceneEntry> build = engine_->BuildList();
+  auto entry = std::find_if(build.begin(), build.end(), [&](const auto& e) { return e.name == sceneName; });
+  if (entry == build.end()) {
+    build.push_back({sceneName, [this, sceneName] { return library_->PrepareScene(sceneName); }});
+    engine_->SetBuildList(build);
+    entry = build.end() - 1;
+  }
+  if (!engine_->LoadSceneNow(static_cast<int>(entry - build.begin()))) {
+    error = "the scene '" + sceneName + "' could not be loaded (see the log)";
     return false;
   }
   return true;

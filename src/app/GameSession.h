@@ -83,6 +83,9 @@ class GameSession {
   // first scene (which has had no frame yet); once InMainScene, CheckMainScene says whether the
   // main scene has what a run needs. Boot is allowed BootDeadline() seconds.
   bool Open(std::string& error, Entry entry = Entry::Boot);
+  // Like Open, but loads the scene of that name (in the build list or not), for tools that
+  // look at a scene without playing the build.
+  bool OpenScene(const std::string& sceneName, std::string& error);
   bool InMainScene() const;
   bool CheckMainScene(std::string& error) const;
   double BootDeadline() const;
@@ -115,6 +118,7 @@ class GameSession {
   BoardLevelController* boards() const;
 
  private:
+  bool Install(std::string& error);
   bool OpenStore(std::string& error);
   void InstallAnalytics();
   bool InstallBuild(std::string& error);

@@ -38,6 +38,7 @@ GameState GameState::Of(GameSession& session) {
   s.frames = engine::Time::FrameCount();
   s.gameSeconds = engine::Time::Clock();
   s.boot = session.Boot();
+  s.framework = FrameworkState::Of(session);
   return s;
 }
 
@@ -57,6 +58,7 @@ engine::Json GameState::ToJson() const {
       {"frames", frames},
       {"gameSeconds", gameSeconds},
       {"boot", BootRecord::ToJson(boot)},
+      {"framework", framework.ToJson()},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/FrameworkState.h"
 #include "app/GameSession.h"
 #include "platform/registry/Json.h"
 
@@ -14,8 +15,8 @@ class GameSession;
 // the wallet, the balls, the upgrade levels and what this run did. One JSON object:
 //   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
 //    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
-//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot"}
-// ("boot" as BootRecord writes it).
+//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot", "framework"}
+// ("boot" as BootRecord writes it; "framework" as FrameworkState writes it).
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -30,6 +31,7 @@ struct GameState {
   std::uint64_t frames = 0;
   double gameSeconds = 0;
   GameSession::BootReport boot;
+  FrameworkState framework;
 
   static GameState Of(GameSession& session);
 

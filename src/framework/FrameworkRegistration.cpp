@@ -2,13 +2,25 @@
 
 #include "framework/helpers/MotionRegistration.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
+#include "framework/managers/ActionManager.h"
+#include "framework/managers/CoreManager.h"
+#include "framework/managers/GameManager.h"
 #include "framework/managers/KorvidSettings.h"
+#include "framework/managers/Level.h"
+#include "framework/managers/LevelData.h"
+#include "framework/managers/LevelManager.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
   Managers::RemoteConfig::Register(registry);
+  Managers::ActionManager::Register(registry);
+  Managers::CoreManager::Register(registry);
+  Managers::GameManager::Register(registry);
+  Settings::LevelData::Register(registry);
+  Managers::Level::Register(registry);
+  Managers::LevelManager::Register(registry);
   Managers::SceneLoader::Register(registry);
   RegisterMotionComponents(registry);
   RegisterUtilityHelperComponents(registry);

@@ -34,6 +34,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--state-file"}, "--state-file needs a value"},
       {{"--collector-url"}, "--collector-url needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
+      {{"--test-level", "0", "--list-actions", "Main"}, ""},
+      {{"--test-level", "-1"}, ""},
+      {{"--test-level", "-2"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got '-2')"},
+      {{"--test-level", "x"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got 'x')"},
+      {{"--list-actions"}, "--list-actions needs a scene name"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -57,6 +62,9 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {"--remote-config-url", "http://127.0.0.1:8000", "--collector-url", "http://127.0.0.1:9000/events"}, error);
   EXPECT_EQ(services.remoteConfigUrl, "http://127.0.0.1:8000");
   EXPECT_EQ(services.collectorUrl, "http://127.0.0.1:9000/events");
+  const CommandLine tools = CommandLine::Parse({"--test-level", "3", "--list-actions", "Levels"}, error);
+  EXPECT_EQ(tools.testLevel, 3);
+  EXPECT_EQ(tools.listActions, "Levels");
 }
 
 // Numbers that do not fit what they count, an empty data folder and one file for both outputs
@@ -118,7 +126,8 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
-                           "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--help", "--version", "Escape"})
+                           "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--list-actions",
+                           "--test-level", "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

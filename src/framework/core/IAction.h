@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -7,15 +8,21 @@
 
 namespace Core::Interfaces {
 
-// The kinds of action that the framework's named-action hub can bind by name.
-enum class ActionKind { NoArgument, Int, Float, Other };
+// The kinds of public field an action source publishes: the five kinds of action that can be
+// bound by name, and Other for any other public field (an action with another argument type,
+// or a field that is not an action at all). Other fields are found by the name-binding look-up
+// but are neither listed nor typed, so binding to one is a kind mismatch.
+enum class ActionKind { NoArgument, Int, Float, Bool, String, Other };
 
-// One public action field of an action source: its field name, its kind and the field itself
-// (absent for kinds that cannot be bound by name).
+// One public field of an action source: its field name, its kind and the field itself (absent
+// for Other). The kind and the field agree: NoArgument holds an Action<>*, Int an Action<int>*,
+// and so on.
 struct PublishedAction {
   std::string_view name;
   ActionKind kind;
-  std::variant<std::monostate, engine::Action<>*, engine::Action<int>*, engine::Action<float>*> field;
+  std::variant<std::monostate, engine::Action<>*, engine::Action<int>*, engine::Action<float>*,
+               engine::Action<bool>*, engine::Action<std::string>*>
+      field;
 };
 
 // Receives an action source's fields, one call per field, in declaration order.
