@@ -45,7 +45,7 @@ ListenerConstant DecodeConstant(const Json& argument, const std::string& operati
       return context.RequireInt(argument);
     case ArgumentKind::Float:
       if (!argument.is_number()) refuse();
-      return static_cast<float>(argument.get<double>());
+      return context.RequireFloat(argument);
     case ArgumentKind::Bool:
       if (!argument.is_boolean()) refuse();
       return argument.get<bool>();
