@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -13,8 +15,12 @@ class BootSceneLoader : public engine::Component {
  public:
   void OnBeforeFirstFrame() override;
 
+  // The file's value, and where it came from, so that a refusal later names the place.
+  void SetBuildIndex(int index);
+
   static void Register(engine::ComponentRegistry& registry);
 
  private:
   int buildIndex = 1;
+  std::string buildIndexSource_;  // "<file>: <pointer>" when the index came from a file
 };

@@ -14,6 +14,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolder.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
@@ -45,6 +46,21 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error, Entry entry) {
+  // Whatever fails says why: the first error logged on the way (the loader's, naming the file
+  // and the value) is the cause, the rest are its consequences.
+  startCause_.clear();
+  engine::Log::Sink previous = engine::Log::SetSink({});
+  engine::Log::SetSink([this, &previous](engine::LogSeverity severity, std::string_view text) {
+    if (severity == engine::LogSeverity::Error && startCause_.empty()) startCause_ = text;
+    if (previous) previous(severity, text);
+  });
+  const bool started = StartFromFiles(error, entry);
+  engine::Log::SetSink(std::move(previous));
+  if (!started && !startCause_.empty() && error.find(startCause_) == std::string::npos) error += ": " + startCause_;
+  return started;
+}
+
+bool GameSession::StartFromFiles(std::string& error, Entry entry) {
   engine::Random::Seed(options_.seed);
   engine::Screen::Reset();
   if (!OpenStore(error)) return false;
@@ -55,10 +71,15 @@ bool GameSession::Start(std::string& error, Entry entry) {
 
   const int first = entry == Entry::Boot ? kBootSceneIndex : kMainSceneIndex;
   if (!engine_->LoadSceneNow(first)) {
-    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
+    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded";
     return false;
   }
+  startCause_.clear();  // what went wrong before is not why the boot frames fail
   for (int frame = 0; entry == Entry::Boot && engine_->scene().BuildIndex() != kMainSceneIndex; ++frame) {
+    if (!startCause_.empty()) {
+      error = "the boot scene did not bring up the main scene";
+      return false;
+    }
     if (frame == kBootFramesAllowed) {
       error = "the boot scene did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
       return false;
@@ -66,7 +87,10 @@ bool GameSession::Start(std::string& error, Entry entry) {
     engine_->Frame(engine_->HeadlessFrameDelta());
   }
   if (!hub() || !supply() || !upgrades() || !boards()) {
-    error = "the main scene lacks the hub or a piece of the board controller "
+    // The build list named a scene that is not the game's main scene.
+    error = library_->DisplayPath("build.json") + ": /scenes/" + std::to_string(kMainSceneIndex) + ": the main scene '" +
+            engine_->BuildList()[kMainSceneIndex].name +
+            "' lacks the hub or a piece of the board controller "
             "(NoTemplateActionManager, BoardBallController, UpgradeController, BoardLevelController)";
     return false;
   }
@@ -115,16 +139,17 @@ bool GameSession::InstallBuild(std::string& error) {
   library_ = options_.assetsRoot ? std::make_unique<engine::AssetLibrary>(registry_, *options_.assetsRoot)
                                  : std::make_unique<engine::AssetLibrary>(registry_);
   if (!library_->InstallBuildList(*engine_)) {
-    error = "the build list in " + library_->Root().string() + " could not be read (see the log)";
+    error = "the build list in " + library_->Root().string() + " could not be read";
     return false;
   }
   if (engine_->BuildList().size() <= static_cast<std::size_t>(kMainSceneIndex)) {
-    error = "the build list needs a boot scene and a main scene";
+    error = library_->DisplayPath("build.json") + ": /scenes: the build list needs a boot scene and a main scene, it has " +
+            std::to_string(engine_->BuildList().size());
     return false;
   }
   const Physics2DSettings* physics = library_->LoadSettings<Physics2DSettings>(kPhysicsSettings);
   if (!physics) {
-    error = std::string("the settings asset '") + kPhysicsSettings + "' could not be read (see the log)";
+    error = std::string("the settings asset '") + kPhysicsSettings + "' could not be read";
     return false;
   }
   physics->ApplyTo(engine_->physics2d());

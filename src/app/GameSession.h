@@ -52,7 +52,8 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // False, with the reason in `error`, when the files could not be read or the main scene has
+  // False, with the reason in `error` (what failed, and the first error logged on the way, which
+  // names the file and the value at fault), when the files could not be read or the main scene has
   // none of the board controller's pieces.
   bool Start(std::string& error, Entry entry = Entry::Boot);
   // One headless frame (1/60 s).
@@ -81,6 +82,8 @@ class GameSession {
   BoardLevelController* boards() const;
 
  private:
+  bool StartFromFiles(std::string& error, Entry entry);
+  std::string startCause_;  // the first error logged during Start
   bool OpenStore(std::string& error);
   void InstallAnalytics();
   bool InstallBuild(std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/registry/NumberRange.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/registry/DecodeContext.h"
@@ -7,6 +8,8 @@
 namespace engine {
 
 std::string NumberRange::Format(double value) {
+  // Whole numbers as they are written (-2147483648), others short (0.25, 1e+30).
+  if (std::floor(value) == value && std::fabs(value) < 1e12) return std::to_string(static_cast<long long>(value));
   std::ostringstream text;
   text.precision(9);
   text << value;

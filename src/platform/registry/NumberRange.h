@@ -24,7 +24,7 @@ class NumberRange {
   // Fails through the context, at the pointer of the first number outside the range.
   void Check(const Json& value, DecodeContext& context) const;
 
-  // A number as messages show it: "100", "0.25", "1e+30".
+  // A number as messages show it: "100", "-2147483648", "0.25", "1e+30".
   static std::string Format(double value);
 
  private:
