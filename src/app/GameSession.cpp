@@ -81,7 +81,9 @@ bool GameSession::StartFromFiles(std::string& error, Entry entry) {
       return false;
     }
     if (frame == kBootFramesAllowed) {
-      error = "the boot scene did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
+      error = library_->DisplayPath("build.json") + ": /scenes/" + std::to_string(kBootSceneIndex) +
+              ": the boot scene '" + engine_->BuildList()[kBootSceneIndex].name +
+              "' did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
       return false;
     }
     engine_->Frame(engine_->HeadlessFrameDelta());

@@ -26,7 +26,7 @@ TEST(ContentMutation, EveryMutantOfTheShippedFilesRunsOrIsRefusedWithOneErrorNam
   settings.mutants = FromEnvironment("PEGFALL_MUTANTS", 200);
   settings.seed = static_cast<std::uint64_t>(FromEnvironment("PEGFALL_MUTANT_SEED", 20261225));
   settings.frames = 30;
-  settings.parallel = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+  settings.parallel = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 
   const MutantCampaign::Tally tally = campaign.Run(settings);
   std::cout << tally.Summary() << std::endl;

@@ -34,7 +34,7 @@ void Report(const std::string& text) {
 [[noreturn]] void Finish(MutantCampaign::Outcome outcome) { ::_exit(kExitBase + static_cast<int>(outcome)); }
 
 [[noreturn]] void OnTerminate() {
-  std::string what = "terminate without an exception";
+  std::string what = "ended without an exception";
   if (const std::exception_ptr current = std::current_exception()) {
     try {
       std::rethrow_exception(current);
@@ -99,6 +99,16 @@ void MutantCampaign::RunChild(const std::filesystem::path& root, const std::stri
                               int fd) {
   reportFd = fd;
   std::set_terminate(&OnTerminate);
+  // Nothing may leave the child but through Finish: an exception reaching the test framework
+  // would carry on running the parent's tests (and its clean-up) in the child.
+  try {
+    Play(root, file, settings);
+  } catch (...) {
+    OnTerminate();
+  }
+}
+
+void MutantCampaign::Play(const std::filesystem::path& root, const std::string& file, const Settings& settings) {
   testing_support::LogCapture log;
   GameSession session(GameSession::Options{root, std::nullopt, settings.seed});
   std::string error;

@@ -43,6 +43,7 @@ class MutantCampaign {
   // In the child: plays or refuses the mutant in `root` and ends the process with its outcome.
   [[noreturn]] static void RunChild(const std::filesystem::path& root, const std::string& file,
                                     const Settings& settings, int reportFd);
+  [[noreturn]] static void Play(const std::filesystem::path& root, const std::string& file, const Settings& settings);
 
   std::filesystem::path assets_;
   std::filesystem::path work_;
