@@ -78,6 +78,11 @@ void CheckRangeBounds(const std::string& typeName, const void* field, double min
 }  // namespace
 
 void ComponentTypeBuilderCore::SetLastFieldRange(double min, double max) {
+  if (lastOperation_) {
+    CheckRangeBounds(type_->Name(), lastOperation_, min, max);
+    lastOperation_->SetRange(NumberRange(min, max));
+    return;
+  }
   CheckRangeBounds(type_->Name(), lastField_, min, max);
   lastField_->SetRange(NumberRange(min, max));
 }
@@ -94,6 +99,7 @@ void ComponentTypeBuilderCore::AddField(std::unique_ptr<FieldDescriptor<Componen
   for (const auto& existing : type_->fields_)
     if (existing->Name() == name) throw std::logic_error(type_->Name() + ": the field '" + name + "' is registered twice");
   lastField_ = field.get();
+  lastOperation_ = nullptr;
   type_->fields_.push_back(std::move(field));
 }
 
@@ -101,7 +107,10 @@ void ComponentTypeBuilderCore::AddOperation(std::string name, OperationDescripto
   for (const auto& existing : type_->operations_)
     if (existing->Name() == name)
       throw std::logic_error(type_->Name() + ": the operation '" + name + "' is registered twice");
-  type_->operations_.push_back(std::make_unique<OperationDescriptor>(std::move(name), std::move(call)));
+  auto operation = std::make_unique<OperationDescriptor>(std::move(name), std::move(call));
+  lastOperation_ = operation.get();
+  lastField_ = nullptr;
+  type_->operations_.push_back(std::move(operation));
 }
 
 void ComponentTypeBuilderCore::SetBase(std::type_index base, std::string_view baseName) {

@@ -31,7 +31,7 @@ class ComponentTypeBuilderCore {
   ComponentTypeBuilderCore(ComponentRegistry& registry, ComponentType& type) : registry_(&registry), type_(&type) {}
 
   void AddField(std::unique_ptr<FieldDescriptor<Component>> field);
-  // Gives the field added last its number range; refuses an empty range or no field.
+  // Gives the field or operation added last its number range; refuses an empty range or none.
   void SetLastFieldRange(double min, double max);
   void AddOperation(std::string name, OperationDescriptor::Call call);
   void SetBase(std::type_index base, std::string_view baseName);
@@ -39,7 +39,9 @@ class ComponentTypeBuilderCore {
 
   ComponentRegistry* registry_;
   ComponentType* type_;
-  FieldDescriptor<Component>* lastField_ = nullptr;  // owned by the type
+  // What a Range call limits: the field or the operation added last (owned by the type).
+  FieldDescriptor<Component>* lastField_ = nullptr;
+  OperationDescriptor* lastOperation_ = nullptr;
 };
 
 // Registers the fields, properties and operations of component type T, one chained call each:
@@ -78,7 +80,8 @@ class ComponentTypeBuilder : ComponentTypeBuilderCore {
 
   // The numbers the field declared just before accepts from files (every number in its value;
   // see NumberRange): what the code using it can run, so that a file cannot crash, hang or
-  // silently break the game with a value it has no use for.
+  // silently break the game with a value it has no use for. After an operation, it limits the
+  // constant argument listener entries give it.
   ComponentTypeBuilder& Range(double min, double max) {
     SetLastFieldRange(min, max);
     return *this;

@@ -45,8 +45,8 @@ void RegisterPhysics2D(ComponentRegistry& registry) {
       .Property("velocity", &Rigidbody2D::SetVelocity).Range(-1000, 1000)
       .Property("angularVelocity", &Rigidbody2D::SetAngularVelocity).Range(-1e5, 1e5)
       .Operation("SetKinematic", &Rigidbody2D::SetKinematic)
-      .Operation("SetGravityScale", &Rigidbody2D::SetGravityScale)
-      .Operation("SetMass", &Rigidbody2D::SetMass);
+      .Operation("SetGravityScale", &Rigidbody2D::SetGravityScale).Range(-100, 100)
+      .Operation("SetMass", &Rigidbody2D::SetMass).Range(1e-3, 1e6);
 
   registry.Register<Collider2D>("Collider2D")
       .Property("isTrigger", &Collider2D::SetTrigger)
@@ -112,14 +112,14 @@ void RegisterDisplay(ComponentRegistry& registry) {
       .Operation("SetAlpha", &SpriteRenderer::SetAlpha)
       .Operation("SetImage", &SpriteRenderer::SetImage)
       .Operation("SetFlipX", &SpriteRenderer::SetFlipX)
-      .Operation("SetSortingOrder", &SpriteRenderer::SetSortingOrder);
+      .Operation("SetSortingOrder", &SpriteRenderer::SetSortingOrder).Range(-32768, 32767);
 
   registry.Register<MeshRenderer>("MeshRenderer")
       .Property("mesh", &MeshRenderer::SetMesh)
       .Property("color", &MeshRenderer::SetMaterialColor)
       .Property("size", &MeshRenderer::SetSize).Range(0, 1e4)
       .Property("sortingOrder", &MeshRenderer::SetSortingOrder).Range(-32768, 32767)
-      .Operation("SetSortingOrder", &MeshRenderer::SetSortingOrder);
+      .Operation("SetSortingOrder", &MeshRenderer::SetSortingOrder).Range(-32768, 32767);
 
   registry.Register<TextMesh>("TextMesh")
       .Property("text", &TextMesh::SetText)
@@ -131,7 +131,7 @@ void RegisterDisplay(ComponentRegistry& registry) {
       .Property("alignment", &TextMesh::SetAlignment)
       .Property("sortingOrder", &TextMesh::SetSortingOrder).Range(-32768, 32767)
       .Operation("SetText", &TextMesh::SetText)
-      .Operation("SetAlpha", &TextMesh::SetAlpha);
+      .Operation("SetAlpha", &TextMesh::SetAlpha).Range(0, 1);
 
   using Range = ParticleSystem::Range;
   registry.Register<ParticleSystem>("ParticleSystem")
@@ -154,7 +154,7 @@ void RegisterDisplay(ComponentRegistry& registry) {
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", [](ParticleSystem& p) { p.Stop(); })
       .Operation("Clear", &ParticleSystem::Clear)
-      .Operation("Emit", [](ParticleSystem& p, int count) { p.Emit(count); });
+      .Operation("Emit", [](ParticleSystem& p, int count) { p.Emit(count); }).Range(0, 10000);
 }
 
 void RegisterUi(ComponentRegistry& registry) {
@@ -189,7 +189,7 @@ void RegisterUi(ComponentRegistry& registry) {
   registry.Register<Graphic>("Graphic")
       .Property("color", &Graphic::SetColor)
       .Property("raycastTarget", &Graphic::SetRaycastTarget)
-      .Operation("SetAlpha", &Graphic::SetAlpha);
+      .Operation("SetAlpha", &Graphic::SetAlpha).Range(0, 1);
   registry.Register<Image>("Image")
       .Inherits<Graphic>()
       .Property("sprite", &Image::SetSpriteName)

@@ -27,6 +27,8 @@ class Gauge : public engine::Component {
   std::vector<float> marks;
   engine::Vector2 size;
   Band band;
+  float tilt = 0;
+  void Tilt(float by) { tilt += by; }
   void SetSize(engine::Vector2 value) {
     if (value.x > value.y) engine::Log::Error("Gauge: the width is above the height");
     size = value;
@@ -44,7 +46,9 @@ void RegisterGauge(engine::ComponentRegistry& registry) {
       .Range(0, 1)
       .Property("size", &Gauge::SetSize)
       .Range(0, 100)
-      .Field("band", &Gauge::band);
+      .Field("band", &Gauge::band)
+      .Operation("Tilt", &Gauge::Tilt)
+      .Range(-1, 1);
 }
 
 class FieldRange : public ::testing::Test {
@@ -105,6 +109,25 @@ TEST_F(FieldRange, ASettersComplaintAboutAFileValueNamesTheFileAndPointer) {
   loaded->GetComponent<Gauge>()->SetSize({5, 1});
   EXPECT_EQ(w.world.log().Errors(), std::vector<std::string>{"Gauge: the width is above the height"})
       << "a value from code has no file to name";
+}
+
+TEST_F(FieldRange, AListenerEntrysConstantIsHeldToItsOperationsRange) {
+  const auto entry = [](const char* argument) {
+    return std::string(R"({"objects": [{"id": "g", "components": [{"type": "Gauge"}, {"type": "Emitter", "onFire": [)"
+                       R"({"target": "g", "component": "Gauge", "operation": "Tilt", "argument": )") +
+           argument + "}]}]}]}";
+  };
+  w.folder.Write("templates/Tilted.json", entry("1.5"));
+  EXPECT_EQ(w.library.LoadTemplate("Tilted"), nullptr);
+  EXPECT_EQ(w.world.log().Errors(),
+            std::vector<std::string>{"assets/templates/Tilted.json: /objects/0/components/1/onFire/0/argument: expected a "
+                                     "number from -1 to 1, got 1.5"});
+  w.folder.Write("templates/Tilted.json", entry("-1"));
+  const engine::Template* tilted = w.library.LoadTemplate("Tilted");
+  ASSERT_NE(tilted, nullptr);
+  engine::GameObject& object = tilted->Instantiate(w.world.scene());
+  object.GetComponent<asset_test::Emitter>()->onFire.Invoke();
+  EXPECT_FLOAT_EQ(object.GetComponent<Gauge>()->tilt, -1);
 }
 
 TEST(FieldRangeRegistration, ARangeNeedsAFieldBeforeItAndMinNotAboveMax) {
