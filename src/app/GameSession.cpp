@@ -76,14 +76,16 @@ bool GameSession::StartFromFiles(std::string& error, Entry entry) {
   }
   startCause_.clear();  // what went wrong before is not why the boot frames fail
   for (int frame = 0; entry == Entry::Boot && engine_->scene().BuildIndex() != kMainSceneIndex; ++frame) {
-    if (!startCause_.empty()) {
+    if (frame == kBootFramesAllowed && !startCause_.empty()) {
       error = "the boot scene did not bring up the main scene";
       return false;
     }
     if (frame == kBootFramesAllowed) {
-      error = library_->DisplayPath("build.json") + ": /scenes/" + std::to_string(kBootSceneIndex) +
-              ": the boot scene '" + engine_->BuildList()[kBootSceneIndex].name +
-              "' did not load the main scene within " + std::to_string(kBootFramesAllowed) + " frames";
+      // Nothing in the boot scene asked for the main scene: its file, or the entry naming it.
+      error = library_->DisplayPath("scenes/" + engine_->BuildList()[kBootSceneIndex].name + ".json") +
+              ": the boot scene did not load the main scene within " + std::to_string(kBootFramesAllowed) +
+              " frames (it is the first scene of " + library_->DisplayPath("build.json") + ": /scenes/" +
+              std::to_string(kBootSceneIndex) + ")";
       return false;
     }
     engine_->Frame(engine_->HeadlessFrameDelta());

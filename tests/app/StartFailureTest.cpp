@@ -36,9 +36,11 @@ const BrokenStart kBrokenStarts[] = {
      "the boot scene did not bring up the main scene: There is no scene at build index 7 (the build has 2) (from "
      "assets/scenes/Boot.json: /objects/0/components/0/buildIndex)"},
     {"a boot scene asking for nothing", "scenes/Boot.json", R"({"objects": [{"name": "Idle"}]})",
-     "assets/build.json: /scenes/0: the boot scene 'Boot' did not load the main scene within 10 frames"},
+     "assets/scenes/Boot.json: the boot scene did not load the main scene within 10 frames (it is the first scene of "
+     "assets/build.json: /scenes/0)"},
     {"the main scene listed as the boot scene", "build.json", R"({"scenes": ["Main", "Main"]})",
-     "assets/build.json: /scenes/0: the boot scene 'Main' did not load the main scene within 10 frames"},
+     "assets/scenes/Main.json: the boot scene did not load the main scene within 10 frames (it is the first scene of "
+     "assets/build.json: /scenes/0)"},
     {"a broken main scene", "scenes/Main.json", R"({"objects": [{"layer": 40}]})",
      "the boot scene did not bring up the main scene: assets/scenes/Main.json: /objects/0/layer: a layer is from 0 "
      "to 31, got 40"},
