@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
@@ -65,6 +67,25 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error, Entry entry) {
+  return NamingTheCause(error, [&] { return StartSteps(error, entry); });
+}
+
+// Whatever fails says why: the first error logged on the way (the loader's, naming the file
+// and the value) is the cause, the rest are its consequences.
+bool GameSession::NamingTheCause(std::string& error, const std::function<bool()>& steps) {
+  startCause_.clear();
+  engine::Log::Sink previous = engine::Log::SetSink({});
+  engine::Log::SetSink([this, &previous](engine::LogSeverity severity, std::string_view text) {
+    if (severity == engine::LogSeverity::Error && startCause_.empty()) startCause_ = text;
+    if (previous) previous(severity, text);
+  });
+  const bool started = steps();
+  engine::Log::SetSink(std::move(previous));
+  if (!started && !startCause_.empty() && error.find(startCause_) == std::string::npos) error += ": " + startCause_;
+  return started;
+}
+
+bool GameSession::StartSteps(std::string& error, Entry entry) {
   if (!Open(error, entry)) return false;
   if (entry == Entry::Boot && !RunBoot(error)) return false;
   return CheckMainScene(error);
@@ -74,7 +95,7 @@ bool GameSession::Open(std::string& error, Entry entry) {
   if (!Install(error)) return false;
   const int first = entry == Entry::Boot ? kBootSceneIndex : kMainSceneIndex;
   if (!engine_->LoadSceneNow(first)) {
-    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded (see the log)";
+    error = "the scene '" + engine_->BuildList()[first].name + "' could not be loaded";
     return false;
   }
   return true;
@@ -93,6 +114,10 @@ bool GameSession::Install(std::string& error) {
 
 // A scene outside the build list gets an index of its own past the end of it.
 bool GameSession::OpenScene(const std::string& sceneName, std::string& error) {
+  return NamingTheCause(error, [&] { return OpenSceneSteps(sceneName, error); });
+}
+
+bool GameSession::OpenSceneSteps(const std::string& sceneName, std::string& error) {
   if (!Install(error)) return false;
   std::vector<engine::Engine::SceneEntry> build = engine_->BuildList();
   auto entry = std::find_if(build.begin(), build.end(), [&](const auto& e) { return e.name == sceneName; });
@@ -102,7 +127,7 @@ bool GameSession::OpenScene(const std::string& sceneName, std::string& error) {
     entry = build.end() - 1;
   }
   if (!engine_->LoadSceneNow(static_cast<int>(entry - build.begin()))) {
-    error = "the scene '" + sceneName + "' could not be loaded (see the log)";
+    error = "the scene '" + sceneName + "' could not be loaded";
     return false;
   }
   return true;
@@ -120,16 +145,27 @@ double GameSession::BootDeadline() const {
 // Fast while the boot's minimum wait runs on the game clock; past it, one frame per frame time
 // of the wall clock, so a fetch that is out gets its real time-out and no burst of frames.
 bool GameSession::RunBoot(std::string& error) {
+  startCause_.clear();  // what went wrong before is not why the boot frames fail
   const double deadline = BootDeadline();
   const auto began = std::chrono::steady_clock::now();
   const Managers::RemoteConfig* boot = engine_->scene().FindComponent<Managers::RemoteConfig>();
   const double minimum = boot ? boot->minimumWaitDuration : 0;
+  int framesSinceRequest = 0;
   while (!InMainScene()) {
+    // A request is carried out at the start of the next frame: still here after that, with an
+    // error logged on the way, the main scene could not be brought up and waiting longer is moot.
+    if (boot && boot->MainSceneRequestedAt() && ++framesSinceRequest > 2 && !startCause_.empty()) {
+      error = "the boot scene did not bring up the main scene";
+      return false;
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (wall >= deadline && engine::Time::Clock() >= deadline) {
-      error = "the boot scene did not load the main scene within " + std::to_string(static_cast<int>(deadline)) +
+      // Nothing in the boot scene asked for the main scene in time: its file, or the entry naming it.
+      error = library_->DisplayPath("scenes/" + engine_->BuildList()[kBootSceneIndex].name + ".json") +
+              ": the boot scene did not load the main scene within " + std::to_string(static_cast<int>(deadline)) +
               " s (its minimum wait, the fetch's time-out and " + std::to_string(static_cast<int>(kBootSlackSeconds)) +
-              " s more)";
+              " s more; it is the first scene of " + library_->DisplayPath("build.json") + ": /scenes/" +
+              std::to_string(kBootSceneIndex) + ")";
       return false;
     }
     if (engine::Time::Clock() >= minimum) std::this_thread::sleep_for(kBootWaitFrame);
@@ -140,7 +176,10 @@ bool GameSession::RunBoot(std::string& error) {
 
 bool GameSession::CheckMainScene(std::string& error) const {
   if (!hub() || !supply() || !upgrades() || !boards()) {
-    error = "the main scene lacks the hub or a piece of the board controller "
+    // The build list named a scene that is not the game's main scene.
+    error = library_->DisplayPath("build.json") + ": /scenes/" + std::to_string(kMainSceneIndex) + ": the main scene '" +
+            engine_->BuildList()[kMainSceneIndex].name +
+            "' lacks the hub or a piece of the board controller "
             "(NoTemplateActionManager, BoardBallController, UpgradeController, BoardLevelController)";
     return false;
   }
@@ -192,16 +231,17 @@ bool GameSession::InstallBuild(std::string& error) {
   library_ = options_.assetsRoot ? std::make_unique<engine::AssetLibrary>(registry_, *options_.assetsRoot)
                                  : std::make_unique<engine::AssetLibrary>(registry_);
   if (!library_->InstallBuildList(*engine_)) {
-    error = "the build list in " + library_->Root().string() + " could not be read (see the log)";
+    error = "the build list in " + library_->Root().string() + " could not be read";
     return false;
   }
   if (engine_->BuildList().size() <= static_cast<std::size_t>(kMainSceneIndex)) {
-    error = "the build list needs a boot scene and a main scene";
+    error = library_->DisplayPath("build.json") + ": /scenes: the build list needs a boot scene and a main scene, it has " +
+            std::to_string(engine_->BuildList().size());
     return false;
   }
   const Physics2DSettings* physics = library_->LoadSettings<Physics2DSettings>(kPhysicsSettings);
   if (!physics) {
-    error = std::string("the settings asset '") + kPhysicsSettings + "' could not be read (see the log)";
+    error = std::string("the settings asset '") + kPhysicsSettings + "' could not be read";
     return false;
   }
   physics->ApplyTo(engine_->physics2d());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,8 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // False, with the reason in `error`, when the files could not be read or the main scene has
+  // False, with the reason in `error` (what failed, and the first error logged on the way, which
+  // names the file and the value at fault), when the files could not be read or the main scene has
   // none of the board controller's pieces.
   bool Start(std::string& error, Entry entry = Entry::Boot);
   // Start's steps, for a driver that shows the boot frames itself (the window): Open loads the
@@ -119,6 +121,11 @@ class GameSession {
 
  private:
   bool Install(std::string& error);
+  bool StartSteps(std::string& error, Entry entry);
+  bool OpenSceneSteps(const std::string& sceneName, std::string& error);
+  // Runs the steps with the first error they log kept, and adds it to `error` when they fail.
+  bool NamingTheCause(std::string& error, const std::function<bool()>& steps);
+  std::string startCause_;  // the first error logged during Start
   bool OpenStore(std::string& error);
   void InstallAnalytics();
   bool InstallBuild(std::string& error);

@@ -9,8 +9,8 @@ void Physics2DSettings::ApplyTo(engine::Physics2DWorld& world) const {
 }
 
 void Physics2DSettings::Register(engine::ComponentRegistry& registry) {
-  registry.RegisterPlain<LayerPair>("LayerPair").Field("a", &LayerPair::a).Field("b", &LayerPair::b);
+  registry.RegisterPlain<LayerPair>("LayerPair").Field("a", &LayerPair::a).Range(0, 31).Field("b", &LayerPair::b).Range(0, 31);
   registry.RegisterPlain<Physics2DSettings>("Physics2DSettings")
-      .Field("gravity", &Physics2DSettings::gravity)
+      .Field("gravity", &Physics2DSettings::gravity).Range(-1000, 1000)
       .Field("ignoredLayerPairs", &Physics2DSettings::ignoredLayerPairs);
 }

@@ -54,8 +54,8 @@ TEST(ListActions, ScenesWithoutAnActionManagerOrThatCannotBeReadAreNamed) {
   };
   const std::vector<Case> cases = {
       {"Boot", "pegfall: the scene 'Boot' has no ActionManager, so no action can be bound by name\n"},
-      {"Nowhere", "pegfall: the scene 'Nowhere' could not be loaded (see the log)\n"},
-      {"../Main", "pegfall: the scene '../Main' could not be loaded (see the log)\n"},
+      {"Nowhere", "pegfall: the scene 'Nowhere' could not be loaded: there is no scene 'Nowhere' (no file assets/scenes/Nowhere.json)\n"},
+      {"../Main", "pegfall: the scene '../Main' could not be loaded: '../Main' is not a scene name\n"},
   };
   for (const Case& c : cases) {
     std::string out, err;

@@ -125,7 +125,9 @@ void RemoteConfig::Register(engine::ComponentRegistry& registry) {
       .Field("isDataReady", &RemoteConfig::isDataReady)
       .Field("increaseSceneOnLoad", &RemoteConfig::increaseSceneOnLoad)
       .Field("mainSceneIndex", &RemoteConfig::mainSceneIndex)
-      .Field("minimumWaitDuration", &RemoteConfig::minimumWaitDuration);
+      .Range(1, 1023)  // never the boot scene itself, which would boot for ever
+      .Field("minimumWaitDuration", &RemoteConfig::minimumWaitDuration)
+      .Range(0, 600);
 }
 
 }  // namespace Managers

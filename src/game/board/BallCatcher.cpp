@@ -134,13 +134,13 @@ void BallCatcher::BonusEnded() {
 
 void BallCatcher::Register(engine::ComponentRegistry& registry) {
   registry.Register<BallCatcher>("BallCatcher")
-      .Field("startMoneyAmount", &BallCatcher::startMoneyAmount)
+      .Field("startMoneyAmount", &BallCatcher::startMoneyAmount).Range(0, 1e9)
       .Field("moneyText", &BallCatcher::moneyText)
-      .Field("incomeMultiplierAmount", &BallCatcher::incomeMultiplierAmount)
+      .Field("incomeMultiplierAmount", &BallCatcher::incomeMultiplierAmount).Range(0, 1000)
       .Field("rend", &BallCatcher::rend)
       .Field("touchParticle", &BallCatcher::touchParticle)
       .Field("bonusParticle", &BallCatcher::bonusParticle)
-      .Field("maxParticleEmission", &BallCatcher::maxParticleEmission)
+      .Field("maxParticleEmission", &BallCatcher::maxParticleEmission).Range(0, 1000)
       .Field("upgradeCaughtParticle", &BallCatcher::upgradeCaughtParticle)
       .Field("_objectAndBonusTypes", &BallCatcher::_objectAndBonusTypes)
       .Operation("UpdateText", &BallCatcher::UpdateText)

@@ -50,8 +50,8 @@ void BallDropPosition::PunchIt(int /*ballCount*/) {
 
 void BallDropPosition::Register(engine::ComponentRegistry& registry) {
   registry.Register<BallDropPosition>("BallDropPosition")
-      .Field("movementRange", &BallDropPosition::movementRange)
-      .Field("speed", &BallDropPosition::speed)
+      .Field("movementRange", &BallDropPosition::movementRange).Range(0, 100)
+      .Field("speed", &BallDropPosition::speed).Range(-100, 100)
       .Field("objectToPunch", &BallDropPosition::objectToPunch)
       .Operation("PunchIt", &BallDropPosition::PunchIt);
 }

@@ -48,7 +48,7 @@ void BallMultiplier::Punch() {
 void BallMultiplier::Register(engine::ComponentRegistry& registry) {
   registry.Register<BallMultiplier>("BallMultiplier")
       .Field("bonusBall", &BallMultiplier::bonusBall)
-      .Field("multiplierAmount", &BallMultiplier::multiplierAmount)
+      .Field("multiplierAmount", &BallMultiplier::multiplierAmount).Range(0, 20)
       .Field("text", &BallMultiplier::text)
-      .Field("punchTimer", &BallMultiplier::punchTimer);
+      .Field("punchTimer", &BallMultiplier::punchTimer).Range(0, 60);
 }

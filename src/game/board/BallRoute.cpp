@@ -62,6 +62,6 @@ void BallRoute::ReturnBall(engine::GameObject& ball, BoardBallController* supply
 void BallRoute::Register(engine::ComponentRegistry& registry) {
   registry.Register<BallRoute>("BallRoute")
       .Field("path", &BallRoute::path)
-      .Field("moveTime", &BallRoute::moveTime)
+      .Field("moveTime", &BallRoute::moveTime).Range(0.01, 600)
       .Operation("DestroyColAndAddBall", &BallRoute::DestroyColAndAddBall);
 }

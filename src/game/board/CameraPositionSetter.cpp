@@ -42,6 +42,6 @@ void CameraPositionSetter::Warn(const std::string& why) const {
 void CameraPositionSetter::Register(engine::ComponentRegistry& registry) {
   registry.Register<CameraPositionSetter>("CameraPositionSetter")
       .Field("cameraTransform", &CameraPositionSetter::cameraTransform)
-      .Field("zPositions", &CameraPositionSetter::zPositions)
+      .Field("zPositions", &CameraPositionSetter::zPositions).Range(-1e4, -0.5)
       .Operation("SetCameraPos", &CameraPositionSetter::SetCameraPos);
 }

@@ -69,9 +69,9 @@ void MoneyRouter::ReturnToPool(engine::GameObject& money) { engine::Engine::Curr
 void MoneyRouter::Register(engine::ComponentRegistry& registry) {
   registry.Register<MoneyRouter>("MoneyRouter")
       .Field("path", &MoneyRouter::path)
-      .Field("moveTime", &MoneyRouter::moveTime)
+      .Field("moveTime", &MoneyRouter::moveTime).Range(0.01, 600)
       .Field("moneyObjects", &MoneyRouter::moneyObjects)
-      .Field("maxMoneyAmount", &MoneyRouter::maxMoneyAmount)
+      .Field("maxMoneyAmount", &MoneyRouter::maxMoneyAmount).Range(0, 100)
       .Operation("GenerateMoney", &MoneyRouter::GenerateMoney)
       .Operation("DestroyMoney", &MoneyRouter::DestroyMoney);
 }

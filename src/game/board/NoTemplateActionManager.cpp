@@ -56,5 +56,5 @@ void NoTemplateActionManager::PublishActions(Core::Interfaces::ActionFieldSink& 
 void NoTemplateActionManager::Register(engine::ComponentRegistry& registry) {
   registry.Register<NoTemplateActionManager>("NoTemplateActionManager")
       .Operation("EarnMoney", &NoTemplateActionManager::EarnMoney)
-      .Operation("SpendMoney", &NoTemplateActionManager::SpendMoney);
+      .Operation("SpendMoney", &NoTemplateActionManager::SpendMoney).Range(0, 1e15);
 }

@@ -38,6 +38,6 @@ void PinObject::OnCollisionEnter2D(engine::Collision2D& /*collision*/) {
 
 void PinObject::Register(engine::ComponentRegistry& registry) {
   registry.Register<PinObject>("PinObject")
-      .Field("bounceTimer", &PinObject::bounceTimer)
+      .Field("bounceTimer", &PinObject::bounceTimer).Range(0, 60)
       .Field("bumperObj", &PinObject::bumperObj);
 }

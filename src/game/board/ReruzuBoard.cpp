@@ -22,5 +22,5 @@ void ReruzuBoard::DisableColliders() {
 }
 
 void ReruzuBoard::Register(engine::ComponentRegistry& registry) {
-  registry.Register<ReruzuBoard>("ReruzuBoard").Field("scaleTime", &ReruzuBoard::scaleTime).Operation("Die", &ReruzuBoard::Die);
+  registry.Register<ReruzuBoard>("ReruzuBoard").Field("scaleTime", &ReruzuBoard::scaleTime).Range(0, 60).Operation("Die", &ReruzuBoard::Die);
 }

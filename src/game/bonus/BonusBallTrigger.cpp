@@ -32,7 +32,7 @@ void BonusBallTrigger::TriggerBOnus() {
 
 void BonusBallTrigger::Register(engine::ComponentRegistry& registry) {
   registry.Register<BonusBallTrigger>("BonusBallTrigger")
-      .Field("FallSpeed", &BonusBallTrigger::FallSpeed)
-      .Field("lifeTime", &BonusBallTrigger::lifeTime)
+      .Field("FallSpeed", &BonusBallTrigger::FallSpeed).Range(0, 1e4)
+      .Field("lifeTime", &BonusBallTrigger::lifeTime).Range(0.1, 3600)
       .Operation("TriggerBOnus", &BonusBallTrigger::TriggerBOnus);
 }

@@ -43,9 +43,9 @@ void BonusBallTriggerSpawner::DrawRandomTime() {
 void BonusBallTriggerSpawner::Register(engine::ComponentRegistry& registry) {
   registry.Register<BonusBallTriggerSpawner>("BonusBallTriggerSpawner")
       .Field("bonusTrigger", &BonusBallTriggerSpawner::bonusTrigger)
-      .Field("minTimeBetweenSpawns", &BonusBallTriggerSpawner::minTimeBetweenSpawns)
-      .Field("maxTimeBetweemSpawns", &BonusBallTriggerSpawner::maxTimeBetweemSpawns)
-      .Field("timeCounter", &BonusBallTriggerSpawner::timeCounter)
+      .Field("minTimeBetweenSpawns", &BonusBallTriggerSpawner::minTimeBetweenSpawns).Range(0.1, 1e5)
+      .Field("maxTimeBetweemSpawns", &BonusBallTriggerSpawner::maxTimeBetweemSpawns).Range(0.1, 1e5)
+      .Field("timeCounter", &BonusBallTriggerSpawner::timeCounter).Range(0, 1e5)
       .Field("transforms", &BonusBallTriggerSpawner::transforms)
       .Operation("SpawnBonus", &BonusBallTriggerSpawner::SpawnBonus);
 }

@@ -84,7 +84,7 @@ void BonusTimeManager::TypeTimer::Register(engine::ComponentRegistry& registry) 
   // called "type" (a settings file reserves that key).
   registry.RegisterSceneRecord<TypeTimer>("TypeTimer")
       .Field("type", &TypeTimer::type)
-      .Field("timer", &TypeTimer::timer);
+      .Field("timer", &TypeTimer::timer).Range(0.1, 3600);
 }
 
 void BonusTimeManager::Register(engine::ComponentRegistry& registry) {

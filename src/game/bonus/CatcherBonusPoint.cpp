@@ -59,8 +59,8 @@ void CatcherBonusPoint::DrawRandomTime() { randomTime = engine::Random::Range(mi
 
 void CatcherBonusPoint::Register(engine::ComponentRegistry& registry) {
   registry.Register<CatcherBonusPoint>("CatcherBonusPoint")
-      .Field("minTime", &CatcherBonusPoint::minTime)
-      .Field("maxTime", &CatcherBonusPoint::maxTime)
+      .Field("minTime", &CatcherBonusPoint::minTime).Range(0.1, 1e5)
+      .Field("maxTime", &CatcherBonusPoint::maxTime).Range(0.1, 1e5)
       .Operation("GetAllCatchersAndSortThem", &CatcherBonusPoint::GetAllCatchersAndSortThem)
       .Operation("CreateUpgradedCatcher", &CatcherBonusPoint::CreateUpgradedCatcher)
       .Operation("BonusEnded", &CatcherBonusPoint::BonusEnded);

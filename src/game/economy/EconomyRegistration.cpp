@@ -13,9 +13,9 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
                                                        {DefaultNamespace::NameOf(UpgradePaths::Income), UpgradePaths::Income}});
   registry.RegisterPlain<PachinkoUpgrade>("PachinkoUpgrade")
       .Field("path", &PachinkoUpgrade::path)
-      .Property("cost", &PachinkoUpgrade::authoredCost, &PachinkoUpgrade::ignoreAuthoredCost)
-      .Field("startingValue", &PachinkoUpgrade::startingValue)
-      .Field("multiplier", &PachinkoUpgrade::multiplier);
+      .Property("cost", &PachinkoUpgrade::authoredCost, &PachinkoUpgrade::ignoreAuthoredCost).Range(0, 1e15)
+      .Field("startingValue", &PachinkoUpgrade::startingValue).Range(0.01, 1e15)
+      .Field("multiplier", &PachinkoUpgrade::multiplier).Range(1, 1000);
   UpgradeController::Register(registry);
   UpgradeButton::Register(registry);
 }

@@ -106,7 +106,7 @@ void UpgradeButton::Register(engine::ComponentRegistry& registry) {
   registry.Register<UpgradeButton>("UpgradeButton")
       .Field("priceLabel", &UpgradeButton::priceLabel)
       .Field("button", &UpgradeButton::button)
-      .Field("cost", &UpgradeButton::cost)
+      .Field("cost", &UpgradeButton::cost).Range(0, 1e15)
       .Field("_upgradePath", &UpgradeButton::_upgradePath)
       .Field("maxObj", &UpgradeButton::maxObj)
       .Field("isMax", &UpgradeButton::isMax)

@@ -43,5 +43,5 @@ std::string NewMoneyText::ReturnWithAfterThousand(float integerToChange) {
 void NewMoneyText::Register(engine::ComponentRegistry& registry) {
   registry.Register<NewMoneyText>("NewMoneyText")
       .Field("text", &NewMoneyText::text)
-      .Operation("UpdateText", &NewMoneyText::UpdateText);
+      .Operation("UpdateText", &NewMoneyText::UpdateText).Range(-1e15, 1e15);
 }

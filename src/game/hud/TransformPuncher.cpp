@@ -65,5 +65,5 @@ void TransformPuncher::Register(engine::ComponentRegistry& registry) {
   registry.Register<TransformPuncher>("TransformPuncher")
       .Field("isMoney", &TransformPuncher::isMoney)
       .Field("isPunching", &TransformPuncher::isPunching)
-      .Operation("TryPunch", [](TransformPuncher& puncher, float money) { puncher.TryPunch(money); });
+      .Operation("TryPunch", [](TransformPuncher& puncher, float money) { puncher.TryPunch(money); }).Range(-1e15, 1e15);
 }

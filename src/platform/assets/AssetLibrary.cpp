@@ -1,5 +1,6 @@
 #include "platform/assets/AssetLibrary.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -14,6 +15,10 @@
 namespace engine {
 
 namespace {
+
+// Far above any authoring file (the largest scene is a few dozen KiB); a bigger file is a mistake
+// that would otherwise be read whole into memory.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 std::filesystem::path FileOf(std::string_view folder, std::string_view name) {
   return std::filesystem::path(folder) / (std::string(name) + ".json");
@@ -58,6 +63,13 @@ std::optional<Json> AssetLibrary::ReadJson(const std::filesystem::path& relative
     failure.text = "no file " + DisplayPath(relative);
     return std::nullopt;
   }
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(root_ / relative, sizeError);
+  if (!sizeError && size > kMaxFileBytes) {
+    failure.text = DisplayPath(relative) + ": the file has " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(kMaxFileBytes) + " an authoring file may have";
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << file.rdbuf();
   try {
@@ -99,7 +111,8 @@ const Template* AssetLibrary::ReadTemplate(std::string_view name, Failure& failu
   Template* loading = templates_.emplace(std::string(name), std::make_unique<Template>(std::string(name))).first->second.get();
   cacheLog_.emplace_back(Kind::Template, std::string(name));
   try {
-    loading->tree_ = ObjectTreeReader(*registry_, this).Read(*document, ObjectTreeReader::Shape::Template);
+    loading->tree_ =
+        ObjectTreeReader(*registry_, this).Read(*document, ObjectTreeReader::Shape::Template, DisplayPath(relative));
     return loading;
   } catch (const LoadError& error) {
     RollBack(mark);
@@ -147,6 +160,7 @@ const void* AssetLibrary::ReadSettings(std::string_view name, const PlainType& t
   cacheLog_.emplace_back(Kind::Settings, std::string(name));
   try {
     DecodeContext context(*registry_, this);
+    context.SetFile(DisplayPath(relative));
     context.RequireObject(*document);
     if (!document->contains("type")) context.Fail("a settings asset needs \"type\"");
     {
@@ -196,7 +210,7 @@ std::shared_ptr<const ObjectTree> AssetLibrary::ReadScene(std::string_view name,
     return nullptr;
   }
   try {
-    return ObjectTreeReader(*registry_, this).Read(*document, ObjectTreeReader::Shape::Scene);
+    return ObjectTreeReader(*registry_, this).Read(*document, ObjectTreeReader::Shape::Scene, DisplayPath(relative));
   } catch (const LoadError& failed) {
     error = DisplayPath(relative) + ": " + failed.what();
     return nullptr;

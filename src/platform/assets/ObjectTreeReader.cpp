@@ -6,6 +6,7 @@
 #include "platform/registry/DecodeContext.h"
 #include "platform/registry/FieldCodec.h"
 #include "platform/registry/LoadError.h"
+#include "platform/registry/NumberRange.h"
 
 namespace engine {
 
@@ -20,17 +21,25 @@ bool IsObjectKey(std::string_view key) {
   return false;
 }
 
+// What a transform can hold and still be drawn and simulated: far beyond the largest board
+// (about ten units across), short of where float positions lose the precision collisions need.
+const NumberRange kPositionRange(-1e5, 1e5);
+const NumberRange kRotationRange(-1e5, 1e5);
+const NumberRange kScaleRange(-1e3, 1e3);
+
 // A number is degrees about z (the board's own rotation); an array is Euler degrees.
 Quaternion DecodeRotation(const Json& value, DecodeContext& context) {
-  if (value.is_number()) return Quaternion::Euler(0, 0, static_cast<float>(value.get<double>()));
+  kRotationRange.Check(value, context);
+  if (value.is_number()) return Quaternion::Euler(0, 0, context.RequireFloat(value));
   if (!value.is_array()) context.FailExpected("degrees about z or an array of Euler degrees", value);
   return Quaternion::Euler(FieldCodec<Vector3>::Decode(value, context));
 }
 
 // A number is a uniform scale.
 Vector3 DecodeScale(const Json& value, DecodeContext& context) {
+  kScaleRange.Check(value, context);
   if (value.is_number()) {
-    const float s = static_cast<float>(value.get<double>());
+    const float s = context.RequireFloat(value);
     return {s, s, s};
   }
   const Vector3 scale = FieldCodec<Vector3>::Decode(value, context);
@@ -44,8 +53,9 @@ struct ObjectTreeReader::Walk {
   std::size_t next = 0;  // second pass: the next pending object in document order
 };
 
-std::shared_ptr<ObjectTree> ObjectTreeReader::Read(const Json& document, Shape shape) const {
+std::shared_ptr<ObjectTree> ObjectTreeReader::Read(const Json& document, Shape shape, std::string_view file) const {
   DecodeContext structure(*registry_, assets_);
+  structure.SetFile(std::string(file));
   structure.RequireObject(document);
   for (const auto& [key, value] : document.items())
     if (key != "objects") {
@@ -58,7 +68,7 @@ std::shared_ptr<ObjectTree> ObjectTreeReader::Read(const Json& document, Shape s
   Walk walk;
   {
     auto at = structure.At("objects");
-    CollectObjects(objects, -1, structure, walk);
+    CollectObjects(objects, -1, 0, structure, walk);
   }
   LinkParents(walk);
   auto tree = std::make_shared<ObjectTree>();
@@ -66,20 +76,25 @@ std::shared_ptr<ObjectTree> ObjectTreeReader::Read(const Json& document, Shape s
   Order(walk, shape, *tree, symbols);
 
   DecodeContext fields(*registry_, assets_, &symbols);
+  fields.SetFile(std::string(file));
   auto at = fields.At("objects");
   DecodeFields(objects, fields, walk, *tree);
   return tree;
 }
 
-void ObjectTreeReader::CollectObjects(const Json& objects, int nestedParent, DecodeContext& context, Walk& walk) const {
+void ObjectTreeReader::CollectObjects(const Json& objects, int nestedParent, int depth, DecodeContext& context,
+                                      Walk& walk) const {
   context.RequireArray(objects);
+  if (depth > kMaxObjectDepth)
+    context.Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " levels of \"children\" deep");
   for (std::size_t i = 0; i < objects.size(); ++i) {
     auto at = context.At(i);
-    CollectObject(objects[i], nestedParent, context, walk);
+    CollectObject(objects[i], nestedParent, depth, context, walk);
   }
 }
 
-void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, DecodeContext& context, Walk& walk) const {
+void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, int depth, DecodeContext& context,
+                                     Walk& walk) const {
   context.RequireObject(object);
   const int index = static_cast<int>(walk.pending.size());
   walk.pending.emplace_back();
@@ -111,6 +126,7 @@ void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, Decod
     } else if (key == "active") {
       node.active = context.RequireBool(value);
     } else if (key == "position") {
+      kPositionRange.Check(value, context);
       node.position = FieldCodec<Vector3>::Decode(value, context);
     } else if (key == "rotation") {
       node.rotation = DecodeRotation(value, context);
@@ -122,7 +138,7 @@ void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, Decod
     } else if (key == "components") {
       CollectComponents(value, node, context);
     } else if (key == "children") {
-      CollectObjects(value, index, context, walk);
+      CollectObjects(value, index, depth + 1, context, walk);
     }
   }
   Pending& done = self();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/ObjectTree.h"
@@ -35,7 +36,13 @@ class ObjectTreeReader {
 
   ObjectTreeReader(const ComponentRegistry& registry, AssetResolver* assets) : registry_(&registry), assets_(assets) {}
 
-  std::shared_ptr<ObjectTree> Read(const Json& document, Shape shape) const;
+  // Objects nest at most this many levels of "children" below the top level (the game's own
+  // files use four); deeper ones are refused before the reader recurses into them.
+  static constexpr int kMaxObjectDepth = 100;
+
+  // `file` is how messages name the document ("assets/scenes/Main.json"); values applied from
+  // it name it with their JSON pointer when a setter complains.
+  std::shared_ptr<ObjectTree> Read(const Json& document, Shape shape, std::string_view file = {}) const;
 
  private:
   // One object as found in the first pass, in document order.
@@ -51,8 +58,8 @@ class ObjectTreeReader {
   };
   struct Walk;
 
-  void CollectObjects(const Json& objects, int nestedParent, DecodeContext& context, Walk& walk) const;
-  void CollectObject(const Json& object, int nestedParent, DecodeContext& context, Walk& walk) const;
+  void CollectObjects(const Json& objects, int nestedParent, int depth, DecodeContext& context, Walk& walk) const;
+  void CollectObject(const Json& object, int nestedParent, int depth, DecodeContext& context, Walk& walk) const;
   void CollectComponents(const Json& components, ObjectTree::Node& node, DecodeContext& context) const;
   void LinkParents(Walk& walk) const;
   void Order(Walk& walk, Shape shape, ObjectTree& tree, ObjectSymbols& symbols) const;

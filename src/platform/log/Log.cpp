@@ -1,7 +1,10 @@
 #include "platform/log/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include "platform/log/LogSource.h"
 
 namespace engine {
 
@@ -17,7 +20,14 @@ void Log::Warning(std::string_view text) { Write(LogSeverity::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogSeverity::Error, text); }
 
 void Log::Write(LogSeverity severity, std::string_view text) {
-  if (auto& sink = CurrentSink()) sink(severity, text);
+  auto& sink = CurrentSink();
+  if (!sink) return;
+  const std::string* source = LogSource::Current();
+  if (!source || severity == LogSeverity::Info) {
+    sink(severity, text);
+    return;
+  }
+  sink(severity, std::string(text) + " (from " + *source + ")");
 }
 
 Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }

@@ -10,7 +10,8 @@ enum class LogSeverity { Info, Warning, Error };
 
 // The developer log. Every line goes to the current sink (standard error by default, as
 // "[info] text", "[warning] text", "[error] text"). Texts are passed through unchanged, so a
-// caller's message is exactly what a test or a player's terminal sees.
+// caller's message is exactly what a test or a player's terminal sees; only while a value read
+// from a file is being applied (see LogSource) do warnings and errors name where it came from.
 class Log {
  public:
   using Sink = std::function<void(LogSeverity, std::string_view)>;

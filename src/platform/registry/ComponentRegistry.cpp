@@ -68,12 +68,38 @@ const EnumType* ComponentRegistry::FindEnumType(std::type_index type) const { re
 
 // ---- builders
 
-void ComponentTypeBuilderCore::AddField(std::unique_ptr<const FieldDescriptor<Component>> field) {
+namespace {
+
+void CheckRangeBounds(const std::string& typeName, const void* field, double min, double max) {
+  if (!field) throw std::logic_error(typeName + ": Range comes after the field it limits");
+  if (!(min <= max)) throw std::logic_error(typeName + ": a field's range needs min <= max");
+}
+
+}  // namespace
+
+void ComponentTypeBuilderCore::SetLastFieldRange(double min, double max) {
+  if (lastOperation_) {
+    CheckRangeBounds(type_->Name(), lastOperation_, min, max);
+    lastOperation_->SetRange(NumberRange(min, max));
+    return;
+  }
+  CheckRangeBounds(type_->Name(), lastField_, min, max);
+  lastField_->SetRange(NumberRange(min, max));
+}
+
+void PlainTypeBuilderCore::SetLastFieldRange(double min, double max) {
+  CheckRangeBounds(type_->Name(), lastField_, min, max);
+  lastField_->SetRange(NumberRange(min, max));
+}
+
+void ComponentTypeBuilderCore::AddField(std::unique_ptr<FieldDescriptor<Component>> field) {
   const std::string& name = field->Name();
   if (IsReservedComponentKey(name))
     throw std::logic_error(type_->Name() + ": '" + name + "' is a reserved key of component entries, not a field name");
   for (const auto& existing : type_->fields_)
     if (existing->Name() == name) throw std::logic_error(type_->Name() + ": the field '" + name + "' is registered twice");
+  lastField_ = field.get();
+  lastOperation_ = nullptr;
   type_->fields_.push_back(std::move(field));
 }
 
@@ -81,7 +107,10 @@ void ComponentTypeBuilderCore::AddOperation(std::string name, OperationDescripto
   for (const auto& existing : type_->operations_)
     if (existing->Name() == name)
       throw std::logic_error(type_->Name() + ": the operation '" + name + "' is registered twice");
-  type_->operations_.push_back(std::make_unique<OperationDescriptor>(std::move(name), std::move(call)));
+  auto operation = std::make_unique<OperationDescriptor>(std::move(name), std::move(call));
+  lastOperation_ = operation.get();
+  lastField_ = nullptr;
+  type_->operations_.push_back(std::move(operation));
 }
 
 void ComponentTypeBuilderCore::SetBase(std::type_index base, std::string_view baseName) {
@@ -93,18 +122,19 @@ void ComponentTypeBuilderCore::SetBase(std::type_index base, std::string_view ba
 
 void ComponentTypeBuilderCore::SetFactory(ComponentType::Factory factory) { type_->factory_ = std::move(factory); }
 
-void PlainTypeBuilderCore::AddSceneReference(std::unique_ptr<const PlainFieldDescriptor> field) {
+void PlainTypeBuilderCore::AddSceneReference(std::unique_ptr<PlainFieldDescriptor> field) {
   if (!type_->sceneBound_)
     throw std::logic_error(type_->Name() + ": the field '" + field->Name() +
                            "' refers into the scene; register the type with RegisterSceneRecord");
   AddField(std::move(field));
 }
 
-void PlainTypeBuilderCore::AddField(std::unique_ptr<const PlainFieldDescriptor> field) {
+void PlainTypeBuilderCore::AddField(std::unique_ptr<PlainFieldDescriptor> field) {
   if (field->Name() == "type" && !type_->sceneBound_)
     throw std::logic_error(type_->Name() + ": 'type' is the reserved key of settings files, not a field name");
   if (type_->FindField(field->Name()))
     throw std::logic_error(type_->Name() + ": the field '" + field->Name() + "' is registered twice");
+  lastField_ = field.get();
   type_->fields_.push_back(std::move(field));
 }
 

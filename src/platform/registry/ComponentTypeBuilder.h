@@ -30,20 +30,25 @@ class ComponentTypeBuilderCore {
  protected:
   ComponentTypeBuilderCore(ComponentRegistry& registry, ComponentType& type) : registry_(&registry), type_(&type) {}
 
-  void AddField(std::unique_ptr<const FieldDescriptor<Component>> field);
+  void AddField(std::unique_ptr<FieldDescriptor<Component>> field);
+  // Gives the field or operation added last its number range; refuses an empty range or none.
+  void SetLastFieldRange(double min, double max);
   void AddOperation(std::string name, OperationDescriptor::Call call);
   void SetBase(std::type_index base, std::string_view baseName);
   void SetFactory(ComponentType::Factory factory);
 
   ComponentRegistry* registry_;
   ComponentType* type_;
+  // What a Range call limits: the field or the operation added last (owned by the type).
+  FieldDescriptor<Component>* lastField_ = nullptr;
+  OperationDescriptor* lastOperation_ = nullptr;
 };
 
 // Registers the fields, properties and operations of component type T, one chained call each:
 //
 //   registry.Register<CircleCollider2D>("CircleCollider2D")
 //       .Inherits<Collider2D>()
-//       .Field("radius", &CircleCollider2D::radius)
+//       .Property("radius", &CircleCollider2D::SetRadius).Range(0, 100)
 //       .Property("isTrigger", &Collider2D::SetTrigger)
 //       .Operation("Play", &ParticleSystem::Play);
 //
@@ -70,6 +75,15 @@ class ComponentTypeBuilder : ComponentTypeBuilderCore {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to a class T does not derive from");
     M T::*own = member;
     AddField(std::make_unique<ComponentField<T, MemberAccess<T, M>>>(std::move(name), MemberAccess<T, M>{own}));
+    return *this;
+  }
+
+  // The numbers the field declared just before accepts from files (every number in its value;
+  // see NumberRange): what the code using it can run, so that a file cannot crash, hang or
+  // silently break the game with a value it has no use for. After an operation, it limits the
+  // constant argument listener entries give it.
+  ComponentTypeBuilder& Range(double min, double max) {
+    SetLastFieldRange(min, max);
     return *this;
   }
 

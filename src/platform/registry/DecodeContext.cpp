@@ -12,6 +12,11 @@ namespace engine {
 DecodeContext::DecodeContext(const ComponentRegistry& registry, AssetResolver* assets, const ObjectSymbols* objects)
     : registry_(&registry), assets_(assets), objects_(objects) {}
 
+std::string DecodeContext::Source() const {
+  const std::string pointer = path_.Pointer();
+  return file_.empty() ? pointer : file_ + ": " + pointer;
+}
+
 void DecodeContext::Fail(std::string message) const { throw LoadError(path_.Pointer(), std::move(message)); }
 
 void DecodeContext::FailExpected(std::string_view expected, const Json& got) const {
@@ -39,6 +44,12 @@ bool DecodeContext::RequireBool(const Json& value) const {
 double DecodeContext::RequireNumber(const Json& value) const {
   if (!value.is_number()) FailExpected("a number", value);
   return value.get<double>();
+}
+
+float DecodeContext::RequireFloat(const Json& value) const {
+  const double number = RequireNumber(value);
+  if (std::fabs(number) > std::numeric_limits<float>::max()) Fail("the number " + value.dump() + " does not fit a float");
+  return static_cast<float>(number);
 }
 
 int DecodeContext::RequireInt(const Json& value) const {

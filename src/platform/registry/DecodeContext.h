@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 
 #include "platform/registry/Json.h"
 
@@ -32,6 +33,12 @@ class DecodeContext {
   [[nodiscard]] JsonPath::Scope At(std::string_view key) { return path_.At(key); }
   [[nodiscard]] JsonPath::Scope At(std::size_t index) { return path_.At(index); }
   std::string Pointer() const { return path_.Pointer(); }
+  // The file being read, as messages show it ("assets/scenes/Main.json"); "" when the text has
+  // no file (a save held in memory).
+  void SetFile(std::string file) { file_ = std::move(file); }
+  const std::string& File() const { return file_; }
+  // "<file>: <pointer>", or the pointer alone without a file.
+  std::string Source() const;
 
   // Throws the LoadError for the current position.
   [[noreturn]] void Fail(std::string message) const;
@@ -44,6 +51,8 @@ class DecodeContext {
   const std::string& RequireString(const Json& value) const;
   bool RequireBool(const Json& value) const;
   double RequireNumber(const Json& value) const;
+  // A number that fits a float (1e39 does not).
+  float RequireFloat(const Json& value) const;
   // A number with no fractional part that fits an int.
   int RequireInt(const Json& value) const;
 
@@ -61,6 +70,7 @@ class DecodeContext {
   AssetResolver* assets_;
   const ObjectSymbols* objects_;
   JsonPath path_;
+  std::string file_;
 };
 
 }  // namespace engine

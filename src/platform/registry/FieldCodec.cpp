@@ -14,7 +14,7 @@ std::size_t ReadNumbers(const Json& value, DecodeContext& context, std::size_t m
   if (!value.is_array() || value.size() < minSize || value.size() > maxSize) context.FailExpected(expected, value);
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto at = context.At(i);
-    out[i] = static_cast<float>(context.RequireNumber(value[i]));
+    out[i] = context.RequireFloat(value[i]);
   }
   return value.size();
 }
@@ -61,6 +61,11 @@ Color FieldCodec<Color>::Decode(const Json& value, DecodeContext& context) {
   }
   float rgba[4] = {1, 1, 1, 1};
   ReadNumbers(value, context, 3, 4, kExpected, rgba);
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (!(rgba[i] >= 0 && rgba[i] <= 1)) {
+      auto at = context.At(i);
+      context.Fail("a colour component is from 0 to 1, got " + value[i].dump());
+    }
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 

@@ -95,9 +95,7 @@ struct FieldCodec<int> : ValueCodec<int> {
 
 template <>
 struct FieldCodec<float> : ValueCodec<float> {
-  static float Decode(const Json& value, DecodeContext& context) {
-    return static_cast<float>(context.RequireNumber(value));
-  }
+  static float Decode(const Json& value, DecodeContext& context) { return context.RequireFloat(value); }
   static Json Encode(float value, const ComponentRegistry&) { return value; }
 };
 

@@ -72,6 +72,7 @@ Gradient FieldCodec<Gradient>::Decode(const Json& value, DecodeContext& context)
       if (keys[i].contains("alpha")) {
         auto atAlpha = context.At("alpha");
         key.alpha = static_cast<float>(context.RequireNumber(keys[i]["alpha"]));
+        if (!(key.alpha >= 0 && key.alpha <= 1)) context.Fail("an alpha is from 0 to 1, got " + keys[i]["alpha"].dump());
       }
       key.time = DecodeTime(keys[i], context);
       alphaKeys.push_back(key);

@@ -1,7 +1,9 @@
 #include "platform/registry/JsonText.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/registry/JsonDocumentBuilder.h"
 #include "platform/registry/LoadError.h"
 
 namespace engine {
@@ -22,7 +24,9 @@ std::string ReasonOf(const nlohmann::json::parse_error& error) {
 
 Json ParseJsonText(std::string_view text) {
   try {
-    return Json::parse(text.begin(), text.end());
+    JsonDocumentBuilder builder;
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return std::move(builder.Document());
   } catch (const nlohmann::json::parse_error& error) {
     // Count lines and columns ourselves: the byte offset is reliable in every version.
     std::size_t line = 1, column = 1;
@@ -37,6 +41,8 @@ Json ParseJsonText(std::string_view text) {
     }
     throw LoadError("", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                             ReasonOf(error));
+  } catch (const nlohmann::json::exception& error) {
+    throw LoadError("", std::string("malformed JSON: ") + error.what());
   }
 }
 

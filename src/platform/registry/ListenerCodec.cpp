@@ -29,9 +29,11 @@ void RefuseUnknownKeys(const Json& entry, DecodeContext& context) {
 }
 
 // The entry's constant, which must be of the operation's kind.
-ListenerConstant DecodeConstant(const Json& argument, const std::string& operationName, ArgumentKind kind,
-                                DecodeContext& context) {
+ListenerConstant DecodeConstant(const Json& argument, const std::string& operationName,
+                                const OperationDescriptor& operation, DecodeContext& context) {
   auto at = context.At("argument");
+  const ArgumentKind kind = operation.Kind();
+  if (operation.Range() && argument.is_number()) operation.Range()->Check(argument, context);
   const auto refuse = [&] {
     context.Fail(operationName + " takes " + std::string(DescribeArgumentKind(kind)) + ", got " +
                  std::string(DecodeContext::Describe(argument)));
@@ -45,7 +47,7 @@ ListenerConstant DecodeConstant(const Json& argument, const std::string& operati
       return context.RequireInt(argument);
     case ArgumentKind::Float:
       if (!argument.is_number()) refuse();
-      return static_cast<float>(argument.get<double>());
+      return context.RequireFloat(argument);
     case ArgumentKind::Bool:
       if (!argument.is_boolean()) refuse();
       return argument.get<bool>();
@@ -97,7 +99,7 @@ DecodedListener DecodeListenerEntry(const Json& value, DecodeContext& context, A
   const ArgumentKind kind = decoded.operation->Kind();
   const std::string fullName = decoded.type->Name() + "." + decoded.operation->Name();
   if (value.contains("argument")) {
-    decoded.constant = DecodeConstant(value["argument"], fullName, kind, context);
+    decoded.constant = DecodeConstant(value["argument"], fullName, *decoded.operation, context);
   } else if (kind != ArgumentKind::None) {
     if (listKind != kind)
       context.Fail(fullName + " takes " + std::string(DescribeArgumentKind(kind)) +

@@ -7,6 +7,10 @@
 
 #include "platform/registry/ArgumentKind.h"
 
+#include <optional>
+
+#include "platform/registry/NumberRange.h"
+
 namespace engine {
 
 class Component;
@@ -28,10 +32,14 @@ class OperationDescriptor {
   const std::string& Name() const { return name_; }
   ArgumentKind Kind() const { return static_cast<ArgumentKind>(call_.index()); }
   const Call& GetCall() const { return call_; }
+  // The numbers a listener entry's constant argument may be (see NumberRange); none: any.
+  const std::optional<NumberRange>& Range() const { return range_; }
+  void SetRange(NumberRange range) { range_ = range; }
 
  private:
   std::string name_;
   Call call_;
+  std::optional<NumberRange> range_;
 };
 
 // The argument type of one alternative of OperationDescriptor::Call.

@@ -14,11 +14,14 @@ namespace engine {
 class PlainTypeBuilderCore {
  protected:
   PlainTypeBuilderCore(PlainType& type, bool sceneBound) : type_(&type) { type.sceneBound_ = sceneBound; }
-  void AddField(std::unique_ptr<const PlainFieldDescriptor> field);
+  void AddField(std::unique_ptr<PlainFieldDescriptor> field);
   // Refuses a scene reference on a type that was not registered as a scene record.
-  void AddSceneReference(std::unique_ptr<const PlainFieldDescriptor> field);
+  void AddSceneReference(std::unique_ptr<PlainFieldDescriptor> field);
+  // Gives the field added last its number range; refuses an empty range or no field.
+  void SetLastFieldRange(double min, double max);
 
   PlainType* type_;
+  PlainFieldDescriptor* lastField_ = nullptr;  // owned by the type
 };
 
 // Registers the fields of a plain type T (a settings asset, a save record, a struct nested in
@@ -56,6 +59,12 @@ class PlainTypeBuilder : PlainTypeBuilderCore {
     M T::*own = member;
     AddSceneReference(std::make_unique<PlainSceneReferenceField<T, MemberAccess<T, M>>>(std::move(name),
                                                                                           MemberAccess<T, M>{own}));
+    return *this;
+  }
+
+  // The numbers the field declared just before accepts (see ComponentTypeBuilder::Range).
+  PlainTypeBuilder& Range(double min, double max) {
+    SetLastFieldRange(min, max);
     return *this;
   }
 

@@ -37,37 +37,37 @@ void RegisterPhysics2D(ComponentRegistry& registry) {
   registry.RegisterEnum<BodyType2D>(
       "BodyType2D", {{"Dynamic", BodyType2D::Dynamic}, {"Kinematic", BodyType2D::Kinematic}, {"Static", BodyType2D::Static}});
   registry.RegisterPlain<PhysicsMaterial2D>("PhysicsMaterial2D")
-      .Field("bounciness", &PhysicsMaterial2D::bounciness)
-      .Field("friction", &PhysicsMaterial2D::friction);
+      .Field("bounciness", &PhysicsMaterial2D::bounciness).Range(0, 1)
+      .Field("friction", &PhysicsMaterial2D::friction).Range(0, 10);
 
   registry.Register<Rigidbody2D>("Rigidbody2D")
       .Property("bodyType", &Rigidbody2D::SetBodyType)
-      .Property("mass", &Rigidbody2D::SetMass)
-      .Property("gravityScale", &Rigidbody2D::SetGravityScale)
-      .Property("linearDrag", &Rigidbody2D::SetLinearDrag)
-      .Property("angularDrag", &Rigidbody2D::SetAngularDrag)
-      .Property("velocity", &Rigidbody2D::SetVelocity)
-      .Property("angularVelocity", &Rigidbody2D::SetAngularVelocity)
+      .Property("mass", &Rigidbody2D::SetMass).Range(1e-3, 1e6)
+      .Property("gravityScale", &Rigidbody2D::SetGravityScale).Range(-100, 100)
+      .Property("linearDrag", &Rigidbody2D::SetLinearDrag).Range(0, 1000)
+      .Property("angularDrag", &Rigidbody2D::SetAngularDrag).Range(0, 1000)
+      .Property("velocity", &Rigidbody2D::SetVelocity).Range(-1000, 1000)
+      .Property("angularVelocity", &Rigidbody2D::SetAngularVelocity).Range(-1e5, 1e5)
       .Operation("SetKinematic", &Rigidbody2D::SetKinematic)
-      .Operation("SetGravityScale", &Rigidbody2D::SetGravityScale)
-      .Operation("SetMass", &Rigidbody2D::SetMass);
+      .Operation("SetGravityScale", &Rigidbody2D::SetGravityScale).Range(-100, 100)
+      .Operation("SetMass", &Rigidbody2D::SetMass).Range(1e-3, 1e6);
 
   registry.Register<Collider2D>("Collider2D")
       .Property("isTrigger", &Collider2D::SetTrigger)
-      .Property("offset", &Collider2D::SetOffset)
+      .Property("offset", &Collider2D::SetOffset).Range(-1e4, 1e4)
       .Property("material", &Collider2D::SetMaterial)
       .Operation("SetTrigger", &Collider2D::SetTrigger);
   registry.Register<CircleCollider2D>("CircleCollider2D")
       .Inherits<Collider2D>()
-      .Property("radius", &CircleCollider2D::SetRadius);
-  registry.Register<BoxCollider2D>("BoxCollider2D").Inherits<Collider2D>().Property("size", &BoxCollider2D::SetSize);
+      .Property("radius", &CircleCollider2D::SetRadius).Range(1e-3, 100);
+  registry.Register<BoxCollider2D>("BoxCollider2D").Inherits<Collider2D>().Property("size", &BoxCollider2D::SetSize).Range(1e-3, 1e4);
   registry.Register<EdgeCollider2D>("EdgeCollider2D")
       .Inherits<Collider2D>()
-      .Property("points", &EdgeCollider2D::SetPoints)
-      .Property("edgeRadius", &EdgeCollider2D::SetEdgeRadius);
+      .Property("points", &EdgeCollider2D::SetPoints).Range(-1e4, 1e4)
+      .Property("edgeRadius", &EdgeCollider2D::SetEdgeRadius).Range(0, 100);
   registry.Register<PolygonCollider2D>("PolygonCollider2D")
       .Inherits<Collider2D>()
-      .Property("points", &PolygonCollider2D::SetPoints);
+      .Property("points", &PolygonCollider2D::SetPoints).Range(-1e4, 1e4);
 }
 
 void RegisterDisplay(ComponentRegistry& registry) {
@@ -96,69 +96,69 @@ void RegisterDisplay(ComponentRegistry& registry) {
       "ParticleSimulationSpace",
       {{"Local", ParticleSystem::SimulationSpace::Local}, {"World", ParticleSystem::SimulationSpace::World}});
   registry.RegisterPlain<ParticleSystem::Range>("ParticleRange")
-      .Field("min", &ParticleSystem::Range::min)
-      .Field("max", &ParticleSystem::Range::max);
+      .Field("min", &ParticleSystem::Range::min).Range(-1e4, 1e4)
+      .Field("max", &ParticleSystem::Range::max).Range(-1e4, 1e4);
 
   // clipPlanes is [near, far] in one field, so that the two are checked together.
   registry.Register<Camera>("Camera")
-      .Property("fieldOfView", &Camera::SetFieldOfView)
-      .Property("clipPlanes", [](Camera& camera, Vector2 planes) { camera.SetClipPlanes(planes.x, planes.y); })
+      .Property("fieldOfView", &Camera::SetFieldOfView).Range(1, 179)
+      .Property("clipPlanes", [](Camera& camera, Vector2 planes) { camera.SetClipPlanes(planes.x, planes.y); }).Range(1e-4, 1e6)
       .Property("backgroundColor", &Camera::SetBackgroundColor);
 
   registry.Register<SpriteRenderer>("SpriteRenderer")
       .Property("color", &SpriteRenderer::SetColor)
       .Property("shape", &SpriteRenderer::SetShape)
       .Property("image", &SpriteRenderer::SetImage)
-      .Property("cornerRadius", &SpriteRenderer::SetCornerRadius)
-      .Property("size", &SpriteRenderer::SetSize)
-      .Property("sortingOrder", &SpriteRenderer::SetSortingOrder)
+      .Property("cornerRadius", &SpriteRenderer::SetCornerRadius).Range(0, 1e4)
+      .Property("size", &SpriteRenderer::SetSize).Range(0, 1e4)
+      .Property("sortingOrder", &SpriteRenderer::SetSortingOrder).Range(-32768, 32767)
       .Property("flipX", &SpriteRenderer::SetFlipX)
       .Operation("SetAlpha", &SpriteRenderer::SetAlpha)
       .Operation("SetImage", &SpriteRenderer::SetImage)
       .Operation("SetFlipX", &SpriteRenderer::SetFlipX)
-      .Operation("SetSortingOrder", &SpriteRenderer::SetSortingOrder);
+      .Operation("SetSortingOrder", &SpriteRenderer::SetSortingOrder).Range(-32768, 32767);
 
   registry.Register<MeshRenderer>("MeshRenderer")
       .Property("mesh", &MeshRenderer::SetMesh)
       .Property("color", &MeshRenderer::SetMaterialColor)
-      .Property("size", &MeshRenderer::SetSize)
-      .Property("sortingOrder", &MeshRenderer::SetSortingOrder)
-      .Operation("SetSortingOrder", &MeshRenderer::SetSortingOrder);
+      .Property("size", &MeshRenderer::SetSize).Range(0, 1e4)
+      .Property("sortingOrder", &MeshRenderer::SetSortingOrder).Range(-32768, 32767)
+      .Operation("SetSortingOrder", &MeshRenderer::SetSortingOrder).Range(-32768, 32767);
 
   registry.Register<TextMesh>("TextMesh")
       .Property("text", &TextMesh::SetText)
       .Property("color", &TextMesh::SetColor)
-      .Property("fontSize", &TextMesh::SetFontSize)
-      .Property("characterSize", &TextMesh::SetCharacterSize)
+      .Property("fontSize", &TextMesh::SetFontSize).Range(1, 512)
+      .Property("characterSize", &TextMesh::SetCharacterSize).Range(1e-5, 100)
       .Property("fontName", &TextMesh::SetFontName)
       .Property("anchor", &TextMesh::SetAnchor)
       .Property("alignment", &TextMesh::SetAlignment)
-      .Property("sortingOrder", &TextMesh::SetSortingOrder)
+      .Property("sortingOrder", &TextMesh::SetSortingOrder).Range(-32768, 32767)
       .Operation("SetText", &TextMesh::SetText)
-      .Operation("SetAlpha", &TextMesh::SetAlpha);
+      .Operation("SetAlpha", &TextMesh::SetAlpha).Range(0, 1);
 
   using Range = ParticleSystem::Range;
   registry.Register<ParticleSystem>("ParticleSystem")
-      .Property("maxParticles", &ParticleSystem::SetMaxParticles)
-      .Property("emissionRate", &ParticleSystem::SetEmissionRate)
-      .Property("duration", &ParticleSystem::SetDuration)
+      .Property("maxParticles", &ParticleSystem::SetMaxParticles).Range(0, 10000)
+      .Property("emissionRate", &ParticleSystem::SetEmissionRate).Range(0, 10000)
+      .Property("duration", &ParticleSystem::SetDuration).Range(0, 3600)
       .Property("looping", &ParticleSystem::SetLooping)
       .Property("playOnAwake", &ParticleSystem::SetPlayOnAwake)
-      .Property("startLifetime", [](ParticleSystem& p, Range r) { p.SetStartLifetime(r.min, r.max); })
-      .Property("startSpeed", [](ParticleSystem& p, Range r) { p.SetStartSpeed(r.min, r.max); })
-      .Property("startSize", [](ParticleSystem& p, Range r) { p.SetStartSize(r.min, r.max); })
+      .Property("startLifetime", [](ParticleSystem& p, Range r) { p.SetStartLifetime(r.min, r.max); }).Range(0, 60)
+      .Property("startSpeed", [](ParticleSystem& p, Range r) { p.SetStartSpeed(r.min, r.max); }).Range(-1000, 1000)
+      .Property("startSize", [](ParticleSystem& p, Range r) { p.SetStartSize(r.min, r.max); }).Range(0, 100)
       .Property("startColor", &ParticleSystem::SetStartColor)
       .Property("colorOverLifetime", &ParticleSystem::SetColorOverLifetime)
-      .Property("gravityModifier", &ParticleSystem::SetGravityModifier)
-      .Property("gravity", &ParticleSystem::SetGravity)
+      .Property("gravityModifier", &ParticleSystem::SetGravityModifier).Range(-100, 100)
+      .Property("gravity", &ParticleSystem::SetGravity).Range(-1000, 1000)
       .Property("simulationSpace", &ParticleSystem::SetSimulationSpace)
-      .Property("emitDirection", &ParticleSystem::SetEmitDirection)
-      .Property("spreadDegrees", &ParticleSystem::SetSpreadDegrees)
-      .Property("shapeRadius", &ParticleSystem::SetShapeRadius)
+      .Property("emitDirection", &ParticleSystem::SetEmitDirection).Range(-1e3, 1e3)
+      .Property("spreadDegrees", &ParticleSystem::SetSpreadDegrees).Range(0, 360)
+      .Property("shapeRadius", &ParticleSystem::SetShapeRadius).Range(0, 1e4)
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", [](ParticleSystem& p) { p.Stop(); })
       .Operation("Clear", &ParticleSystem::Clear)
-      .Operation("Emit", [](ParticleSystem& p, int count) { p.Emit(count); });
+      .Operation("Emit", [](ParticleSystem& p, int count) { p.Emit(count); }).Range(0, 10000);
 }
 
 void RegisterUi(ComponentRegistry& registry) {
@@ -179,21 +179,21 @@ void RegisterUi(ComponentRegistry& registry) {
 
   registry.Register<Canvas>("Canvas")
       .Property("scaleMode", &Canvas::SetScaleMode)
-      .Property("referenceResolution", &Canvas::SetReferenceResolution)
-      .Property("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight)
-      .Property("constantScaleFactor", &Canvas::SetConstantScaleFactor)
-      .Property("sortingOrder", &Canvas::SetSortingOrder);
+      .Property("referenceResolution", &Canvas::SetReferenceResolution).Range(1, 16384)
+      .Property("matchWidthOrHeight", &Canvas::SetMatchWidthOrHeight).Range(0, 1)
+      .Property("constantScaleFactor", &Canvas::SetConstantScaleFactor).Range(1e-3, 1e3)
+      .Property("sortingOrder", &Canvas::SetSortingOrder).Range(-32768, 32767);
   registry.Register<RectTransform>("RectTransform")
-      .Property("anchorMin", &RectTransform::SetAnchorMin)
-      .Property("anchorMax", &RectTransform::SetAnchorMax)
-      .Property("pivot", &RectTransform::SetPivot)
-      .Property("anchoredPosition", &RectTransform::SetAnchoredPosition)
-      .Property("sizeDelta", &RectTransform::SetSizeDelta);
+      .Property("anchorMin", &RectTransform::SetAnchorMin).Range(0, 1)
+      .Property("anchorMax", &RectTransform::SetAnchorMax).Range(0, 1)
+      .Property("pivot", &RectTransform::SetPivot).Range(-10, 10)
+      .Property("anchoredPosition", &RectTransform::SetAnchoredPosition).Range(-1e5, 1e5)
+      .Property("sizeDelta", &RectTransform::SetSizeDelta).Range(-1e5, 1e5);
 
   registry.Register<Graphic>("Graphic")
       .Property("color", &Graphic::SetColor)
       .Property("raycastTarget", &Graphic::SetRaycastTarget)
-      .Operation("SetAlpha", &Graphic::SetAlpha);
+      .Operation("SetAlpha", &Graphic::SetAlpha).Range(0, 1);
   registry.Register<Image>("Image")
       .Inherits<Graphic>()
       .Property("sprite", &Image::SetSpriteName)
@@ -201,14 +201,14 @@ void RegisterUi(ComponentRegistry& registry) {
       .Property("fillMethod", &Image::SetFillMethod)
       .Property("fillOrigin", &Image::SetFillOrigin)
       .Property("fillClockwise", &Image::SetFillClockwise)
-      .Property("fillAmount", &Image::SetFillAmount)
+      .Property("fillAmount", &Image::SetFillAmount).Range(0, 1)
       .Property("preserveAspect", &Image::SetPreserveAspect)
       .Operation("SetFillAmount", &Image::SetFillAmount)
       .Operation("SetSprite", &Image::SetSpriteName);
   registry.Register<Text>("Text")
       .Inherits<Graphic>()
       .Property("text", &Text::SetText)
-      .Property("fontSize", &Text::SetFontSize)
+      .Property("fontSize", &Text::SetFontSize).Range(1, 512)
       .Property("fontName", &Text::SetFontName)
       .Property("alignment", &Text::SetAlignment)
       .Operation("SetText", &Text::SetText);
@@ -216,7 +216,7 @@ void RegisterUi(ComponentRegistry& registry) {
       .Inherits<Graphic>()
       .Property("richText", &UITextMesh::SetRichTextEnabled)
       .Property("text", &UITextMesh::SetText)
-      .Property("fontSize", &UITextMesh::SetFontSize)
+      .Property("fontSize", &UITextMesh::SetFontSize).Range(1, 512)
       .Property("fontName", &UITextMesh::SetFontName)
       .Property("alignment", &UITextMesh::SetAlignment)
       .Operation("SetText", &UITextMesh::SetText);

@@ -70,7 +70,7 @@ class AccessDecodedField final : public DecodedField<Subject> {
  public:
   using Decoded = typename FieldCodec<typename Access::Value>::Decoded;
   AccessDecodedField(const Access& access, Decoded value) : access_(&access), value_(std::move(value)) {}
-  void Apply(Subject* object, const ApplyContext& context) const override {
+  void Write(Subject* object, const ApplyContext& context) const override {
     access_->Apply(*static_cast<Owner*>(object), value_, context);
   }
 
@@ -84,7 +84,7 @@ template <class Owner, class Access>
 class ComponentField final : public FieldDescriptor<Component> {
  public:
   ComponentField(std::string name, Access access) : FieldDescriptor(std::move(name)), access_(std::move(access)) {}
-  std::unique_ptr<DecodedField<Component>> Decode(const Json& value, DecodeContext& context) const override {
+  std::unique_ptr<DecodedField<Component>> DecodeValue(const Json& value, DecodeContext& context) const override {
     using Codec = FieldCodec<typename Access::Value>;
     return std::make_unique<AccessDecodedField<Component, Owner, Access>>(access_, Codec::Decode(value, context));
   }
@@ -103,7 +103,7 @@ class PlainField final : public PlainFieldDescriptor {
 
  public:
   PlainField(std::string name, Access access) : PlainFieldDescriptor(std::move(name)), access_(std::move(access)) {}
-  std::unique_ptr<DecodedField<void>> Decode(const Json& value, DecodeContext& context) const override {
+  std::unique_ptr<DecodedField<void>> DecodeValue(const Json& value, DecodeContext& context) const override {
     using Codec = FieldCodec<typename Access::Value>;
     return std::make_unique<AccessDecodedField<void, Owner, Access>>(access_, Codec::Decode(value, context));
   }
@@ -126,7 +126,7 @@ class PlainSceneReferenceField final : public PlainFieldDescriptor {
  public:
   PlainSceneReferenceField(std::string name, Access access)
       : PlainFieldDescriptor(std::move(name)), access_(std::move(access)) {}
-  std::unique_ptr<DecodedField<void>> Decode(const Json& value, DecodeContext& context) const override {
+  std::unique_ptr<DecodedField<void>> DecodeValue(const Json& value, DecodeContext& context) const override {
     using Codec = FieldCodec<typename Access::Value>;
     return std::make_unique<AccessDecodedField<void, Owner, Access>>(access_, Codec::Decode(value, context));
   }

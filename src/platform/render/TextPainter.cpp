@@ -42,7 +42,7 @@ float TextPainter::LineSkip(std::string_view fontName, int pixelSize) {
 
 bool TextPainter::Draw(std::span<const TextRunView> runs, const TextBlockStyle& style, SDL_FPoint pivot,
                        float angle) {
-  if (style.pixelSize < 1) return false;
+  if (style.pixelSize < 1 || style.pixelSize > kLargestTextPixels) return false;
   TextBlockStyle fitted = style;
   if (style.pixelSize > kLargestPixelSize) {
     const float grow = static_cast<float>(style.pixelSize) / kLargestPixelSize;
@@ -57,6 +57,7 @@ bool TextPainter::Draw(std::span<const TextRunView> runs, const TextBlockStyle& 
 
   const float blockWidth = *std::max_element(lineWidths_.begin(), lineWidths_.end());
   const float blockHeight = static_cast<float>(lineWidths_.size()) * fitted.lineStep;
+  if (!(blockWidth <= kLargestTextPixels && blockHeight <= kLargestTextPixels)) return false;
   const float blockLeft = -blockWidth * ColumnFraction(fitted.anchor);
   const float blockTop = -blockHeight * RowFraction(fitted.anchor);
   for (const Segment& segment : segments_) {

@@ -41,6 +41,11 @@ struct TextBlockStyle {
 // shape batch is flushed, so the drawing order holds. Borrows everything from the SceneRenderer.
 class TextPainter {
  public:
+  // Text lines taller than this many pixels, and blocks wider or taller, are not drawn: no
+  // screen shows them, and a software renderer allocates a copy's whole size (a font size of
+  // 100000 once asked for tens of gigabytes).
+  static constexpr float kLargestTextPixels = 16384;
+
   TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, TextTextureCache& cache, GeometryBatch& batch);
 
   void BeginFrame(std::uint64_t frame, RenderStats& stats);

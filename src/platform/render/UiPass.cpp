@@ -167,7 +167,7 @@ void UiPass::DrawLabel(const Graphic& graphic, const Rect& screenRect, std::span
   const Canvas* canvas = graphic.canvas();
   if (!canvas) return;
   const float pixels = fontSize * canvas->ScaleFactor() * ScaleAgainstCanvas(graphic, *canvas);
-  if (pixels < 1) return;
+  if (!(pixels >= 1 && pixels <= TextPainter::kLargestTextPixels)) return;
   TextBlockStyle style;
   style.fontName = fontName;
   style.pixelSize = static_cast<int>(std::lround(pixels));

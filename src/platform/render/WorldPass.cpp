@@ -134,7 +134,8 @@ void WorldPass::DrawText(const TextMesh& text) {
   if (!Project(transform.Position(), p)) return;
   const Vector3 scale = transform.LossyScale();
   const float lineHeight = static_cast<float>(text.FontSize()) * text.CharacterSize() * p.pixelsPerUnit * std::abs(scale.y);
-  if (lineHeight < 1) return;  // too small to read
+  if (!(lineHeight >= 1)) return;  // too small to read
+  if (lineHeight > TextPainter::kLargestTextPixels) return;
   TextBlockStyle style;
   style.fontName = text.FontName();
   style.pixelSize = static_cast<int>(std::lround(lineHeight));

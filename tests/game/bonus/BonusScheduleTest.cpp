@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -168,10 +170,6 @@ TEST(BonusDuration, AKindWithoutAUsableDurationIsNamedAtStartAndRunsForTheDefaul
   const Case cases[] = {
       {R"([{"type": "DoublePoint", "timer": 2}])", BonusTypes::FreeBalls, 2,
        {where + "bonusTimes gives no duration for FreeBalls; it runs for 20 s"}},
-      {R"([{"type": "DoublePoint", "timer": 2}, {"type": "FreeBalls", "timer": 0}])", BonusTypes::FreeBalls, 2,
-       {where + "the duration of FreeBalls in bonusTimes is 0 s, and must be above 0; it runs for 20 s"}},
-      {R"([{"type": "DoublePoint", "timer": -3}, {"type": "FreeBalls", "timer": 1.5}])", BonusTypes::DoublePoint, 1.5,
-       {where + "the duration of DoublePoint in bonusTimes is -3 s, and must be above 0; it runs for 20 s"}},
       {"[]", BonusTypes::DoublePoint, 20,
        {where + "bonusTimes gives no duration for DoublePoint; it runs for 20 s",
         where + "bonusTimes gives no duration for FreeBalls; it runs for 20 s"}},
@@ -193,6 +191,23 @@ TEST(BonusDuration, AKindWithoutAUsableDurationIsNamedAtStartAndRunsForTheDefaul
     QuarterFrames(b, 1);
     EXPECT_EQ(b.Heard("BonusEnded").size(), 1u) << "ends in the first frame past the default";
     EXPECT_FALSE(b.timer().IsCurrentOnBonusTime());
+  }
+}
+
+// A duration of 0 s or less in a file never reaches the timer: the template is refused with
+// the pointer of the value.
+TEST(BonusDuration, ADurationOfZeroOrLessInAFileIsRefusedWithItsPointer) {
+  for (const char* bonusTimes : {R"([{"type": "DoublePoint", "timer": 2}, {"type": "FreeBalls", "timer": 0}])",
+                                 R"([{"type": "DoublePoint", "timer": -3}, {"type": "FreeBalls", "timer": 1.5}])"}) {
+    SCOPED_TRACE(bonusTimes);
+    try {
+      BonusBench b(1, bonusTimes);
+      ADD_FAILURE() << "the template loaded";
+    } catch (const std::exception& refused) {
+      EXPECT_NE(std::string(refused.what()).find("/bonusTimes/"), std::string::npos) << refused.what();
+      EXPECT_NE(std::string(refused.what()).find("/timer: expected a number from 0.1 to 3600"), std::string::npos)
+          << refused.what();
+    }
   }
 }
 
