@@ -22,6 +22,12 @@ struct CommandLine {
   std::optional<std::string> remoteConfigUrl;
   std::optional<std::string> collectorUrl;
   std::optional<std::string> stateFile;
+  // Timed taps, fingers, keys and operation calls to play (Script).
+  std::optional<std::string> script;
+  // No sound, and no audio device opened (headless runs are always muted).
+  bool mute = false;
+  // The master volume of the sound effects, 0 to 1.
+  std::optional<float> volume;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/BootRecord.h"
+#include "app/EffectsRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -42,6 +43,8 @@ GameState GameState::Of(GameSession& session) {
   s.frames = engine::Time::FrameCount();
   s.gameSeconds = engine::Time::Clock();
   s.boot = session.Boot();
+  s.haptics = EffectsRecord::HapticsToJson(session.engine().haptics());
+  s.sounds = EffectsRecord::SoundsToJson(session.engine().sound());
   return s;
 }
 
@@ -61,6 +64,8 @@ engine::Json GameState::ToJson() const {
       {"frames", frames},
       {"gameSeconds", gameSeconds},
       {"boot", BootRecord::ToJson(boot)},
+      {"haptics", haptics},
+      {"sounds", sounds},
   };
 }
 

@@ -14,8 +14,9 @@ class GameSession;
 // the wallet, the balls, the upgrade levels and what this run did. One JSON object:
 //   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
 //    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
-//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot"}
-// ("boot" as BootRecord writes it).
+//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot",
+//    "haptics", "sounds"}
+// ("boot" as BootRecord writes it, "haptics" and "sounds" as EffectsRecord does).
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -30,6 +31,8 @@ struct GameState {
   std::uint64_t frames = 0;
   double gameSeconds = 0;
   GameSession::BootReport boot;
+  engine::Json haptics;  // the haptics played and the sounds asked for (EffectsRecord)
+  engine::Json sounds;
 
   static GameState Of(GameSession& session);
 

@@ -15,6 +15,8 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/input/InputSystem.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/haptics/Haptics.h"
 
 namespace engine {
 
@@ -83,6 +85,9 @@ class Engine {
   Application& application() { return application_; }
   // Where worker threads post work for the frame thread; closed when the engine goes.
   std::weak_ptr<FrameHandOver> handOver() const { return handOver_; }
+  // The haptics and sound libraries: every play is recorded; the window attaches the devices.
+  Haptics& haptics() { return haptics_; }
+  SoundPlayer& sound() { return sound_; }
 
   // Runs one frame that lasted `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -123,6 +128,8 @@ class Engine {
   TweenRunner tweens_;
   InputSystem input_;
   Application application_;
+  Haptics haptics_;    // before the scene, whose components play through them
+  SoundPlayer sound_;
   Physics2DWorld physics2d_;  // before the scene, whose bodies and colliders live in it
   std::unique_ptr<Scene> scene_;
   ObjectPool pool_;  // after the scene it works on

@@ -1,5 +1,6 @@
 #include "platform/registry/PlatformComponents.h"
 
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/TouchController.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -238,6 +239,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterDisplay(registry);
   RegisterUi(registry);
   RegisterInput(registry);
+  FeedbackPlayer::Register(registry);
 }
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+#include "app/EffectDevices.h"
+
+#include <string>
+
+#include "platform/audio/MixerOutput.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/GameControllerRumble.h"
+#include "platform/log/Log.h"
+
+EffectDevices::EffectDevices(engine::Engine& engine, bool muted) : engine_(&engine) {
+  rumble_ = std::make_unique<engine::GameControllerRumble>();
+  if (rumble_->Available()) engine.haptics().SetDevice(rumble_.get());
+  engine.sound().SetMuted(muted);
+  if (muted) return;
+  std::string error;
+  mixer_ = engine::MixerOutput::Open(engine.sound().Bank(), error);
+  if (mixer_)
+    engine.sound().SetOutput(mixer_.get());
+  else
+    engine::Log::Warning("No sound: " + error);
+}
+
+EffectDevices::~EffectDevices() {
+  engine_->sound().SetOutput(nullptr);
+  engine_->haptics().SetDevice(nullptr);
+}
