@@ -32,6 +32,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
       {{"--state-file"}, "--state-file needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
+      {{"--mute", "--volume", "0.25", "--script", "run.jsonl"}, ""},
+      {{"--volume", "1.5"}, "--volume needs a number from 0 to 1 (got '1.5')"},
+      {{"--volume", "-0"}, ""},
+      {{"--volume", "loud"}, "--volume needs a number from 0 to 1 (got 'loud')"},
+      {{"--script"}, "--script needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -51,12 +56,18 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(window.fps, 30);
   EXPECT_EQ(window.stateFile, "s.json");
   EXPECT_EQ(window.screenshot, "p.png");
+  EXPECT_FALSE(window.mute);
+  const CommandLine quiet = CommandLine::Parse({"--mute", "--volume", "0.25", "--script", "run.jsonl"}, error);
+  EXPECT_TRUE(quiet.mute);
+  EXPECT_EQ(quiet.volume, 0.25f);
+  EXPECT_EQ(quiet.script, "run.jsonl");
 }
 
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
-                           "--screenshot", "--remote-config-url", "--state-file", "--help", "--version", "Escape"})
+                           "--screenshot", "--remote-config-url", "--state-file", "--script", "--mute", "--volume",
+                           "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
