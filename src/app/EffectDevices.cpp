@@ -1,15 +1,31 @@
 #include "app/EffectDevices.h"
 
 #include <string>
+#include <string_view>
+
+#include <SDL.h>
 
 #include "platform/audio/MixerOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/GameControllerRumble.h"
 #include "platform/log/Log.h"
 
+namespace {
+
+// A window no one sees (SDL's dummy or offscreen display: tests, capture runs) has no player
+// holding a controller, so the game-controller subsystem is left closed there.
+bool SomeoneCanSeeTheWindow() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+}
+
+}  // namespace
+
 EffectDevices::EffectDevices(engine::Engine& engine, bool muted) : engine_(&engine) {
-  rumble_ = std::make_unique<engine::GameControllerRumble>();
-  if (rumble_->Available()) engine.haptics().SetDevice(rumble_.get());
+  if (SomeoneCanSeeTheWindow()) {
+    rumble_ = std::make_unique<engine::GameControllerRumble>();
+    if (rumble_->Available()) engine.haptics().SetDevice(rumble_.get());
+  }
   engine.sound().SetMuted(muted);
   if (muted) return;
   std::string error;

@@ -30,6 +30,11 @@ SoundBank::SoundBank() {
   clips_.push_back(Make("buzz", {{Wave::Square, 140, 120, 0, 0.25f, 0.005f, 4, 0.25f}}));
 }
 
+const SoundBank& SoundBank::Standard() {
+  static const SoundBank bank;
+  return bank;
+}
+
 const SoundClip* SoundBank::Find(std::string_view name) const {
   for (const SoundClip& clip : clips_)
     if (clip.name == name) return &clip;

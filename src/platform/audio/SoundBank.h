@@ -15,9 +15,13 @@ namespace engine {
 //   "coin"   two quick rising notes
 //   "pop"    a short upward glide
 //   "buzz"   a low square buzz (a refusal)
+//
+// The game's bank is made once per process, the first time it is asked for (Standard()), and
+// never changes after, so every engine of the process shares it.
 class SoundBank {
  public:
   SoundBank();
+  static const SoundBank& Standard();
 
   const SoundClip* Find(std::string_view name) const;
   const std::vector<SoundClip>& Clips() const { return clips_; }

@@ -11,9 +11,9 @@
 namespace engine {
 
 bool SoundPlayer::Play(std::string_view name, float volume) {
-  const SoundClip* clip = bank_.Find(name);
+  const SoundClip* clip = Bank().Find(name);
   if (!clip) {
-    Log::Warning("Sound: there is no sound '" + std::string(name) + "' (there are " + bank_.NameList() + ")");
+    Log::Warning("Sound: there is no sound '" + std::string(name) + "' (there are " + Bank().NameList() + ")");
     return false;
   }
   const float level = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;

@@ -38,7 +38,8 @@ class SoundPlayer {
   void SetOutput(SoundOutput* output) { output_ = output; }
   SoundOutput* Output() const { return output_; }
 
-  const SoundBank& Bank() const { return bank_; }
+  // The sounds it plays: the process's standard bank.
+  const SoundBank& Bank() const { return SoundBank::Standard(); }
   // The last kKeptRequests requests, oldest first; the counts cover all of them.
   const std::deque<SoundRequest>& Recent() const { return recent_; }
   std::uint64_t RequestCount() const { return requests_; }
@@ -47,7 +48,6 @@ class SoundPlayer {
   std::uint64_t HeardCount() const { return heard_; }
 
  private:
-  SoundBank bank_;
   std::deque<SoundRequest> recent_;
   std::map<std::string, std::uint64_t, std::less<>> byName_;
   std::uint64_t requests_ = 0;
