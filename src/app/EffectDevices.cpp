@@ -1,9 +1,9 @@
 #include "app/EffectDevices.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <string_view>
-
-#include <SDL.h>
 
 #include "platform/audio/MixerOutput.h"
 #include "platform/core/Engine.h"

@@ -261,6 +261,18 @@ TEST_F(ScriptedRunTest, PurchasesFurtherApartFireOneEach) {
   EXPECT_EQ(run.state["sounds"]["byName"].value("click", 0), 2) << run.state["sounds"];
 }
 
+TEST_F(ScriptedRunTest, AShowerOfMoneyTicksOncePerCooldownNotOncePerGain) {
+  std::string script;
+  for (int i = 0; i < 10; ++i) script += std::string(kEarn) + "\n";  // ten gains in one frame
+  script += R"({"time": 0.55, "call": {"object": "Game Hub", "component": "NoTemplateActionManager", "operation": "EarnMoney", "argument": 1}})";
+  script += "\n";
+  script += R"({"time": 0.9, "call": {"object": "Game Hub", "component": "NoTemplateActionManager", "operation": "EarnMoney", "argument": 1}})";
+  const Result run = RunScript(script);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.state["money"], 1002);
+  EXPECT_EQ(run.state["sounds"]["byName"].value("tick", 0), 2) << "the burst and 0.55 s share one tick" << run.state["sounds"];
+}
+
 TEST_F(ScriptedRunTest, ALineThatCannotBeCarriedOutIsNamedAndTheRunEndsWithOneAfterPlayingTheRest) {
   const Result run = RunScript(std::string(kEarn) + "\n" +
                                R"({"time": 0.6, "call": {"object": "Ball Upgrade", "component": "Button", "operation": "Smash"}})" +
