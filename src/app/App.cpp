@@ -12,6 +12,7 @@
 
 #include "app/ActionList.h"
 #include "app/Autoplay.h"
+#include "app/EffectDevices.h"
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
 #include "framework/managers/CoreManager.h"
@@ -39,6 +40,9 @@ constexpr double kDefaultAutoplaySeconds = 60;
 // A frame that took longer (a stall, a window drag) counts as this long, so the game never
 // jumps ahead by seconds at once.
 constexpr float kMaxFrameDelta = 0.1f;
+// A headless scripted run without --frames or --seconds lasts until its last entry and this
+// much more, so the effects of the last entry are played out.
+constexpr double kScriptTailSeconds = 0.5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,6 +79,7 @@ int App::Run() {
   if (!CheckOutputFolders()) return 1;
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
   if (options_.testLevel) Managers::LevelManager::SetDevelopmentRun(true, *options_.testLevel);
+  if (!LoadScript()) return 1;
   if (options_.headless) return RunHeadless();
 
   std::string reason;
@@ -146,8 +151,13 @@ bool App::LimitReached(std::uint64_t framesRun, double secondsRun) const {
 int App::RunHeadless() {
   GameSession session(SessionOptions());
   if (!StartSession(session)) return 1;
+  // Headless: no output is attached, so nothing is ever heard; muted says so in the state.
+  session.engine().sound().SetMuted(true);
+  if (options_.volume) session.engine().sound().SetMasterVolume(*options_.volume);
   std::optional<Autoplay> autoplay;
   if (options_.autoplay) autoplay.emplace(session);
+  std::optional<ScriptRunner> script = StartScript(session);
+  if (script && !options_.frames && !options_.seconds) options_.seconds = script->script().EndTime() + kScriptTailSeconds;
 
   // Drawing costs time, so only the last frame is drawn, and only for a screenshot.
   std::optional<engine::OffscreenTarget> target;
@@ -162,8 +172,10 @@ int App::RunHeadless() {
   for (int i = 0; i < frames; ++i) {
     if (renderer && i == frames - 1) session.engine().SetRenderer(&*renderer);
     if (autoplay) autoplay->BeforeFrame();
+    if (script) script->BeforeFrame();
     session.Frame();
   }
+  FinishScript(script);
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);
@@ -189,6 +201,8 @@ int App::RunInWindow(engine::Window& window) {
   engine::Engine& engine = session.engine();
   std::optional<Autoplay> autoplay;
   if (options_.autoplay) autoplay.emplace(session);
+  EffectDevices devices(engine, options_.mute);
+  if (options_.volume) engine.sound().SetMasterVolume(*options_.volume);
 
   engine::SceneRenderer renderer(window.renderer(), ImagesFolder(session));
   engine.SetRenderer(&renderer);
@@ -201,6 +215,7 @@ int App::RunInWindow(engine::Window& window) {
     case BootEnd::Failed: return 1;
   }
 
+  std::optional<ScriptRunner> script = StartScript(session);
   const auto began = Clock::now();
   const double clockAtStart = engine::Time::Clock();
   auto last = began;
@@ -216,6 +231,7 @@ int App::RunInWindow(engine::Window& window) {
     const float delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
     last = now;
     if (autoplay) autoplay->BeforeFrame();
+    if (script) script->BeforeFrame();
     engine.Frame(delta);  // draws the frame through the attached renderer
     ++framesRun;
     // Events that came during the frame go to the next one; a close request ends the run
@@ -228,6 +244,7 @@ int App::RunInWindow(engine::Window& window) {
     if (!done) pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
   }
   engine.SetRenderer(nullptr);
+  FinishScript(script);
   return Finish(session, autoplay ? &*autoplay : nullptr, SecondsSince(began));
 }
 
@@ -283,4 +300,33 @@ int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSecon
   }
   PlaySummary::Of(session, autoplay, wallSeconds).Print(out_);
   return failed_ ? 1 : 0;
+}
+
+bool App::LoadScript() {
+  if (!options_.script) return true;
+  std::vector<std::string> problems;
+  std::string error;
+  script_ = Script::Load(*options_.script, problems, error);
+  if (!script_) {
+    err_ << "pegfall: " << error << "\n";
+    return false;
+  }
+  for (const std::string& problem : problems) err_ << "pegfall: " << problem << "\n";
+  if (!problems.empty()) failed_ = true;  // the rest still plays; the run reports the failure
+  return true;
+}
+
+std::optional<ScriptRunner> App::StartScript(GameSession& session) {
+  if (!script_) return std::nullopt;
+  const double start = session.Boot().mainSceneLoadedAt.value_or(engine::Time::Clock());
+  std::optional<ScriptRunner> runner;
+  runner.emplace(std::move(*script_), session.engine(), session.registry(), start, err_);
+  script_.reset();
+  return runner;
+}
+
+void App::FinishScript(std::optional<ScriptRunner>& runner) {
+  if (!runner) return;
+  runner->Finish();
+  if (runner->Failed() > 0) failed_ = true;
 }

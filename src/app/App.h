@@ -9,6 +9,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 
 class Autoplay;
 struct SDL_Renderer;
@@ -65,9 +67,14 @@ class App {
   bool LimitReached(std::uint64_t framesRun, double secondsRun) const;
   bool SaveScreenshot(SDL_Renderer* renderer);
   int Finish(GameSession& session, const Autoplay* autoplay, double wallSeconds);
+  // --script: read before the session starts; played from the main scene's load.
+  bool LoadScript();
+  std::optional<ScriptRunner> StartScript(GameSession& session);
+  void FinishScript(std::optional<ScriptRunner>& runner);
 
   CommandLine options_;
   std::ostream& out_;
   std::ostream& err_;
   bool failed_ = false;  // a file could not be written: the run ends with 1
+  std::optional<Script> script_;
 };

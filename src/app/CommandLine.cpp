@@ -71,6 +71,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       options.help = true;
     } else if (flag == "--version") {
       options.version = true;
+    } else if (flag == "--mute") {
+      options.mute = true;
+    } else if (flag == "--volume") {
+      const std::string* text = value("a volume from 0 to 1");
+      float volume = 0;
+      if (!text) return options;
+      if (!ParseNumber(*text, volume) || !std::isfinite(volume) || volume < 0 || volume > 1) {
+        error = "--volume needs a number from 0 to 1 (got '" + *text + "')";
+        return options;
+      }
+      options.volume = volume;
     } else if (flag == "--frames") {
       const std::string* text = value("a number of frames");
       int frames = 0;
@@ -134,7 +145,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       if (!text) return options;
       options.listActions = *text;
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
-               flag == "--state-file" || flag == "--collector-url") {
+               flag == "--state-file" || flag == "--collector-url" || flag == "--script") {
       const std::string* text = value("a value");
       if (!text) return options;
       if (flag == "--data-dir" && text->empty()) {
@@ -145,6 +156,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       else if (flag == "--screenshot") options.screenshot = *text;
       else if (flag == "--remote-config-url") options.remoteConfigUrl = *text;
       else if (flag == "--collector-url") options.collectorUrl = *text;
+      else if (flag == "--script") options.script = *text;
       else options.stateFile = *text;
     } else {
       error = "Unknown flag '" + flag + "' (see --help)";
@@ -172,6 +184,11 @@ std::string CommandLine::Usage() {
          "  --list-actions SCENE    print the actions of the scene that can be bound by name, with their kinds\n"
          "  --test-level N          development run: every level load plays entry N of the level order\n"
          "                          (-1: none forced; levels placed by hand under the level loader play in place)\n"
+         "  --script FILE           play timed taps, fingers, keys and operation calls (JSON lines:\n"
+         "                          {\"time\": 1.5, \"tap\": [270, 400]}, times in game seconds from the\n"
+         "                          main scene's load; headless, the run lasts until the last one)\n"
+         "  --mute                  no sound (headless runs are always muted)\n"
+         "  --volume V              master volume of the sound effects, 0 to 1 (default 0.8)\n"
          "  --help, --version\n"
          "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"
          "Escape or closing the window quits.\n";

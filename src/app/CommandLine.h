@@ -32,6 +32,12 @@ struct CommandLine {
   // A development run of the level loader: the level played at every load (-1: none forced,
   // only hand-placed design levels are honoured).
   std::optional<int> testLevel;
+  // Timed taps, fingers, keys and operation calls to play (Script).
+  std::optional<std::string> script;
+  // No sound, and no audio device opened (headless runs are always muted).
+  bool mute = false;
+  // The master volume of the sound effects, 0 to 1.
+  std::optional<float> volume;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
   // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.

@@ -99,6 +99,8 @@ class GameSession {
   engine::Engine& engine() { return *engine_; }
   engine::AssetLibrary& assets() { return *library_; }
   engine::PreferenceStore& store() { return *store_; }
+  // Every registered type (what files and scripts can name).
+  const engine::ComponentRegistry& registry() const { return registry_; }
   PlayRecord& record() { return record_; }
   // The queue every service call goes into (events.sqlite3 in the data folder); null before Open.
   services::EventPipeline* events() const { return events_.get(); }

@@ -1,6 +1,7 @@
 #include "app/GameState.h"
 
 #include "app/BootRecord.h"
+#include "app/EffectsRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -39,6 +40,8 @@ GameState GameState::Of(GameSession& session) {
   s.gameSeconds = engine::Time::Clock();
   s.boot = session.Boot();
   s.framework = FrameworkState::Of(session);
+  s.haptics = EffectsRecord::HapticsToJson(session.engine().haptics());
+  s.sounds = EffectsRecord::SoundsToJson(session.engine().sound());
   return s;
 }
 
@@ -59,6 +62,8 @@ engine::Json GameState::ToJson() const {
       {"gameSeconds", gameSeconds},
       {"boot", BootRecord::ToJson(boot)},
       {"framework", framework.ToJson()},
+      {"haptics", haptics},
+      {"sounds", sounds},
   };
 }
 

@@ -15,8 +15,10 @@ class GameSession;
 // the wallet, the balls, the upgrade levels and what this run did. One JSON object:
 //   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
 //    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
-//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot", "framework"}
-// ("boot" as BootRecord writes it; "framework" as FrameworkState writes it).
+//    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot", "framework",
+//    "haptics", "sounds"}
+// ("boot" as BootRecord writes it; "framework" as FrameworkState writes it; "haptics" and
+// "sounds" as EffectsRecord does).
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -32,6 +34,8 @@ struct GameState {
   double gameSeconds = 0;
   GameSession::BootReport boot;
   FrameworkState framework;
+  engine::Json haptics;  // the haptics played and the sounds asked for (EffectsRecord)
+  engine::Json sounds;
 
   static GameState Of(GameSession& session);
 

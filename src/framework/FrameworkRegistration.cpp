@@ -11,6 +11,10 @@
 #include "framework/managers/LevelManager.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
+#include "framework/triggers/ActionTrigger.h"
+#include "framework/triggers/FeedbackTrigger.h"
+#include "framework/triggers/HapticManager.h"
+#include "framework/triggers/HapticTrigger.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
@@ -24,4 +28,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Managers::SceneLoader::Register(registry);
   RegisterMotionComponents(registry);
   RegisterUtilityHelperComponents(registry);
+  Managers::HapticManager::Register(registry);
+  Core::ActionTriggers::BaseTrigger::Register(registry);
+  Core::ActionTriggers::HapticTrigger::Register(registry);
+  Core::ActionTriggers::FeedbackTrigger::Register(registry);
+  Core::ActionTriggers::ActionTrigger::Register(registry);
 }

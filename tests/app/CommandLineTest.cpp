@@ -39,6 +39,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--test-level", "-2"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got '-2')"},
       {{"--test-level", "x"}, "--test-level needs the entry of the level order to play, 0 or more, or -1 (got 'x')"},
       {{"--list-actions"}, "--list-actions needs a scene name"},
+      {{"--mute", "--volume", "0.25", "--script", "run.jsonl"}, ""},
+      {{"--volume", "1.5"}, "--volume needs a number from 0 to 1 (got '1.5')"},
+      {{"--volume", "-0"}, ""},
+      {{"--volume", "loud"}, "--volume needs a number from 0 to 1 (got 'loud')"},
+      {{"--script"}, "--script needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -65,6 +70,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   const CommandLine tools = CommandLine::Parse({"--test-level", "3", "--list-actions", "Levels"}, error);
   EXPECT_EQ(tools.testLevel, 3);
   EXPECT_EQ(tools.listActions, "Levels");
+  EXPECT_FALSE(window.mute);
+  const CommandLine quiet = CommandLine::Parse({"--mute", "--volume", "0.25", "--script", "run.jsonl"}, error);
+  EXPECT_TRUE(quiet.mute);
+  EXPECT_EQ(quiet.volume, 0.25f);
+  EXPECT_EQ(quiet.script, "run.jsonl");
 }
 
 // Numbers that do not fit what they count, an empty data folder and one file for both outputs
@@ -127,7 +137,7 @@ TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
                            "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--list-actions",
-                           "--test-level", "--help", "--version", "Escape"})
+                           "--test-level", "--script", "--mute", "--volume", "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -82,6 +82,7 @@ xvfb_pid=$!
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 export SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER=dummy  # the sound effects play into SDL's null device: no sound card needed
 unset WAYLAND_DISPLAY
 
 # --- a data folder whose wallet covers the Ball upgrade --------------------------------------

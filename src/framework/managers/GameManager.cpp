@@ -5,6 +5,8 @@
 #include <string>
 
 #include "framework/managers/ActionManager.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -41,10 +43,13 @@ void GameManager::OnDestroy() {
   }
 }
 
-// The win and loss patterns belong to the haptics library, which the engine does not carry yet;
-// until it does, these listeners have nothing to play.
-void GameManager::GameIsWin() {}
-void GameManager::GameIsLost() {}
+// A win and a loss are felt as the haptics library's success and failure patterns.
+void GameManager::GameIsWin() { PlayHaptic(engine::HapticPreset::Success); }
+void GameManager::GameIsLost() { PlayHaptic(engine::HapticPreset::Failure); }
+
+void GameManager::PlayHaptic(engine::HapticPreset preset) {
+  if (engine::Engine* running = engine::Engine::Current()) running->haptics().Play(preset);
+}
 
 void GameManager::IncreaseTimeScale() { ApplyTimeScale(engine::Time::Scale() + 1, "Time scale increased to "); }
 

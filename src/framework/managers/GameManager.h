@@ -2,6 +2,7 @@
 
 #include "framework/managers/Singleton.h"
 #include "platform/actions/Action.h"
+#include "platform/haptics/HapticPreset.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -23,6 +24,7 @@ class GameManager : public Singleton<GameManager> {
   // Stores the value, then raises levelMoneyChanged with it (also when it did not change).
   void SetLevelMoney(int value);
 
+  // Play the success (win) or failure (loss) haptic pattern.
   void GameIsWin();
   void GameIsLost();
 
@@ -38,6 +40,7 @@ class GameManager : public Singleton<GameManager> {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  static void PlayHaptic(engine::HapticPreset preset);
   void ApplyTimeScale(float scale, const char* message);
 
   int _levelMoney = 0;

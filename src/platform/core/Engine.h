@@ -16,6 +16,8 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/input/InputSystem.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/haptics/Haptics.h"
 
 namespace engine {
 
@@ -87,6 +89,9 @@ class Engine {
   Application& application() { return application_; }
   // Where worker threads post work for the frame thread; closed when the engine goes.
   std::weak_ptr<FrameHandOver> handOver() const { return handOver_; }
+  // The haptics and sound libraries: every play is recorded; the window attaches the devices.
+  Haptics& haptics() { return haptics_; }
+  SoundPlayer& sound() { return sound_; }
 
   // Runs one frame that lasted `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
@@ -127,6 +132,8 @@ class Engine {
   TweenRunner tweens_;
   InputSystem input_;
   Application application_;
+  Haptics haptics_;    // before the scene, whose components play through them
+  SoundPlayer sound_;
   Physics2DWorld physics2d_;  // before the scene, whose bodies and colliders live in it
   Physics3DWorld physics3d_;  // likewise
   std::unique_ptr<Scene> scene_;

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationRegistration.h"
 #include "platform/core/Space.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/TouchController.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -268,6 +269,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterDisplay(registry);
   RegisterUi(registry);
   RegisterInput(registry);
+  FeedbackPlayer::Register(registry);
 }
 
 }  // namespace engine

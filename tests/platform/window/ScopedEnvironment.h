@@ -36,8 +36,12 @@ class ScopedEnvironment {
     Set("DISPLAY", nullptr);
     Set("WAYLAND_DISPLAY", nullptr);
   }
-  // SDL's "dummy" driver, asked for by name: real SDL windows and renderers that nobody sees.
-  void UseTheDummyDisplay() { Set("SDL_VIDEODRIVER", "dummy"); }
+  // SDL's "dummy" driver, asked for by name: real SDL windows and renderers that nobody sees;
+  // and its dummy sound driver, so the window's sound plays into nothing, on any machine.
+  void UseTheDummyDisplay() {
+    Set("SDL_VIDEODRIVER", "dummy");
+    Set("SDL_AUDIODRIVER", "dummy");
+  }
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
