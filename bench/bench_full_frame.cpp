@@ -34,7 +34,7 @@ using bench_support::ShippedBoard;
 
 namespace {
 
-constexpr double kWarmUpSeconds = 120;  // the balls all out of the supply, the pools grown to their size
+constexpr double kWarmUpSeconds = 90;  // as in bench_board: the balls all out of the supply
 constexpr int kTimedFrames = 600;  // 10 s of play
 constexpr int kDrawnWarmUpFrames = 120;  // the picture's caches filled before the timing
 

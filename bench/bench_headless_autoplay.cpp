@@ -38,9 +38,8 @@ constexpr int kFramesPerSample = 60;        // balls and objects are counted onc
 // Moving bodies in the physics: the balls falling (the rest travel routes or wait in the pool).
 int Falling(const engine::Scene& scene) {
   int n = 0;
-  scene.ForEachIndexed<engine::Rigidbody2D>(engine::Scene::IndexOf::Live, [&n](const engine::Rigidbody2D& body) {
-    n += body.InSimulation() && body.BodyType() == engine::BodyType2D::Dynamic;
-  });
+  for (const engine::Rigidbody2D* body : scene.FindComponents<engine::Rigidbody2D>())
+    n += body->InSimulation() && body->BodyType() == engine::BodyType2D::Dynamic;
   return n;
 }
 
