@@ -47,9 +47,12 @@ StampCache::StampCache(SDL_Texture* atlas) : atlas_(atlas) {
 int StampCache::BlockSize(const Shape& shape) {
   switch (shape.kind) {
     case Kind::Solid: return kLargeSlot;
-    case Kind::Disc:
+    case Kind::Disc: return shape.width + 2;  // its quarters make rounded corners, margin and all
+    // A disc's edge fades out half a pixel past its radius, where the next pixel's centre lies:
+    // a block of the ball's or coin's own width holds every pixel it covers, and the software
+    // renderer blends fewer of them than with a clear margin.
     case Kind::Ball:
-    case Kind::Coin: return shape.width + 2;
+    case Kind::Coin: return shape.width;
     case Kind::Box: break;
   }
   const float angle = TurnAngle(shape.turn);

@@ -42,7 +42,7 @@ class StampCache {
     int turn = 0;
   };
   // A stamp's texture coordinates (its outset: the block over the shape's width) and its
-  // block's side in pixels, the shape centred in it with a clear pixel all round.
+  // block's side in pixels, the shape centred in it (discs and boxes with a clear pixel all round).
   struct Stamp {
     AtlasRegion region;
     int blockSize = 0;
