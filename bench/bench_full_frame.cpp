@@ -2,13 +2,17 @@
 // picture drawn offscreen at 540 x 960 by the same renderer the window uses (SDL's software
 // renderer, so no graphics card helps).
 //
-//  - BM_FullFrame/N: N = 1,000 and 2,000 balls in flight (see ShippedBoard.h for how they are kept
-//    in flight). Counters: median, 90th centile and mean full-frame cost in ms; the mean split into
-//    physics_ms (the fixed step with its notifications, measured from inside the frame by the
-//    probe), draw_ms (the render phase) and logic_ms (the rest: input, hooks, routines, tweens,
-//    destruction); the batched geometry calls and vertices of the last picture; balls in flight.
+//  - BM_FullFrame/N: N = 1,000, 2,000 and 5,000 balls in flight (see ShippedBoard.h for how they
+//    are kept in flight). Counters: median, 90th centile and mean full-frame cost in ms; the mean
+//    split into physics_ms (the fixed step with its notifications, measured from inside the frame
+//    by the probe), draw_ms (the render phase) and logic_ms (the rest: input, hooks, routines,
+//    tweens, destruction); the batched geometry calls, texture copies and vertices of the last
+//    picture; balls in flight; and the heap allocations per frame, counted at malloc itself and
+//    sorted by who made them: allocs_ours (our code), allocs_sdl (SDL and its libraries),
+//    allocs_sqlite, allocs_chipmunk and allocs_other.
 //
-// Target: at most 16 ms per full frame at 1,000 balls.
+// Targets: at most 8 ms per full frame at 2,000 balls and 16 ms at 5,000; no allocation per
+// frame in our code.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,9 +23,12 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 
+#include "MallocCounter.h"
 #include "ShippedBoard.h"
 
+using bench_support::Allocator;
 using bench_support::Centile;
+using bench_support::MallocCounter;
 using bench_support::Clock;
 using bench_support::ShippedBoard;
 
@@ -29,6 +36,7 @@ namespace {
 
 constexpr double kWarmUpSeconds = 90;  // as in bench_board: the balls all out of the supply
 constexpr int kTimedFrames = 600;  // 10 s of play
+constexpr int kDrawnWarmUpFrames = 120;  // the picture's caches filled before the timing
 
 // The scene renderer with a stopwatch around it: the render phase's share of the frame.
 class TimedRenderer : public engine::FrameRenderer {
@@ -55,8 +63,9 @@ void BM_FullFrame(benchmark::State& state) {
     return;
   }
   TimedRenderer renderer(target.renderer());
+  game.Play(kWarmUpSeconds);  // undrawn: drawing does not change the play
   game.engine().SetRenderer(&renderer);
-  game.Play(kWarmUpSeconds);
+  for (int i = 0; i < kDrawnWarmUpFrames; ++i) game.Frame();
 
   std::vector<double> frameMs;
   frameMs.reserve(kTimedFrames);
@@ -64,6 +73,7 @@ void BM_FullFrame(benchmark::State& state) {
   renderer.seconds = 0;
   game.probe().seconds = 0;
   game.probe().timing = true;
+  MallocCounter::Start();
   for (auto _ : state) {
     const auto start = Clock::now();
     game.Frame();
@@ -73,6 +83,7 @@ void BM_FullFrame(benchmark::State& state) {
     totalSeconds += seconds;
     inFlightSum += game.InFlight();
   }
+  const auto allocations = MallocCounter::Stop();
   game.probe().timing = false;
   game.engine().SetRenderer(nullptr);
 
@@ -88,11 +99,19 @@ void BM_FullFrame(benchmark::State& state) {
   state.counters["logic_ms"] = meanMs - physicsMs - drawMs;
   state.counters["geometry_calls"] = renderer.Stats().geometryCalls;
   state.counters["vertices"] = renderer.Stats().vertices;
+  state.counters["copy_calls"] = renderer.Stats().copyCalls;
   state.counters["in_flight"] = inFlightSum / frames;
+  const auto perFrame = [&](Allocator who) { return static_cast<double>(allocations[static_cast<std::size_t>(who)]) / frames; };
+  state.counters["allocs_ours"] = perFrame(Allocator::Ours);
+  state.counters["allocs_sdl"] = perFrame(Allocator::Sdl);
+  state.counters["allocs_sqlite"] = perFrame(Allocator::Sqlite);
+  state.counters["allocs_chipmunk"] = perFrame(Allocator::Chipmunk);
+  state.counters["allocs_other"] = perFrame(Allocator::Other);
 }
 BENCHMARK(BM_FullFrame)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(5000)
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

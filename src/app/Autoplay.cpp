@@ -45,15 +45,16 @@ void Autoplay::BeforeFrame() {
 
 void Autoplay::TapNewTriggers() {
   std::erase_if(tappedTriggers_, [](const engine::Ref<BonusBallTrigger>& t) { return !t; });
-  for (BonusBallTrigger* trigger : session_->engine().scene().FindComponents<BonusBallTrigger>()) {
-    const auto* rect = trigger->GetComponent<engine::RectTransform>();
-    if (!rect || !trigger->IsActiveAndEnabled() || trigger->gameObject().IsMarkedForDestroy()) continue;
-    if (std::ranges::any_of(tappedTriggers_, [&](const auto& t) { return t.Get() == trigger; })) continue;
+  // The scene's index of enabled triggers: only the few on show are looked at.
+  session_->engine().scene().ForEachIndexed<BonusBallTrigger>(engine::Scene::IndexOf::Enabled, [this](BonusBallTrigger& trigger) {
+    const auto* rect = trigger.GetComponent<engine::RectTransform>();
+    if (!rect || trigger.gameObject().IsMarkedForDestroy()) return;
+    if (std::ranges::any_of(tappedTriggers_, [&](const auto& t) { return t.Get() == &trigger; })) return;
     session_->engine().touch().Tap(rect->ScreenRect().Center());
-    tappedTriggers_.emplace_back(trigger);
+    tappedTriggers_.emplace_back(&trigger);
     ++taps_;
     ++triggerTaps_;
-  }
+  });
 }
 
 bool Autoplay::TapIsDue(double now) const {
@@ -63,11 +64,11 @@ bool Autoplay::TapIsDue(double now) const {
 
 UpgradeButton* Autoplay::CheapestPressable() const {
   UpgradeButton* best = nullptr;
-  for (UpgradeButton* candidate : session_->engine().scene().FindComponents<UpgradeButton>()) {
-    const auto* button = candidate->GetComponent<engine::Button>();
-    if (!button || !button->Interactable() || !candidate->IsActiveAndEnabled()) continue;
-    if (!best || candidate->Cost() < best->Cost()) best = candidate;
-  }
+  session_->engine().scene().ForEachIndexed<UpgradeButton>(engine::Scene::IndexOf::Enabled, [&best](UpgradeButton& candidate) {
+    const auto* button = candidate.GetComponent<engine::Button>();
+    if (!button || !button->Interactable()) return;
+    if (!best || candidate.Cost() < best->Cost()) best = &candidate;
+  });
   return best;
 }
 

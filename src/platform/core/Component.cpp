@@ -54,6 +54,7 @@ void Component::RunCreate() {
 void Component::RunEnable() {
   if (enabledState_ || !enabled_ || markedForDestroy_ || !IsAlive()) return;
   enabledState_ = true;
+  owner_->scene().ListEnabled(*this);
   OnEnable();
   if (!started_ && IsAlive()) owner_->scene().QueueStart(*this);
 }
@@ -61,6 +62,7 @@ void Component::RunEnable() {
 void Component::RunDisable() {
   if (!enabledState_) return;
   enabledState_ = false;
+  owner_->scene().UnlistEnabled(*this);
   OnDisable();
 }
 

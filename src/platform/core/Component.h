@@ -1,7 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/core/EngineObject.h"
 #include "platform/core/Ref.h"
@@ -17,6 +20,14 @@ class GameObject;
 class Routine;
 class Scene;
 class Transform;
+
+// The hooks the frame loop walks every frame (or every fixed step). The scene keeps one list per
+// hook of the enabled components whose type overrides it, so a component without them costs
+// nothing per frame.
+enum class FrameHook : std::uint8_t { FixedStep, Frame, AfterFrame, Count };
+using FrameHookMask = std::uint8_t;
+constexpr FrameHookMask FrameHookBit(FrameHook hook) { return static_cast<FrameHookMask>(1u << static_cast<unsigned>(hook)); }
+constexpr FrameHookMask kAllFrameHooks = (1u << static_cast<unsigned>(FrameHook::Count)) - 1;
 
 // A behaviour attached to a scene object. The scene object owns it; everyone else holds a
 // Ref. The engine calls the hooks below at fixed moments (see Engine.h for the frame order);
@@ -76,6 +87,9 @@ class Component : public EngineObject {
   friend class Engine;
   friend class RoutineScheduler;
 
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
+
   // True when the engine should run this component's per-frame hooks now.
   bool RunsFrameHooks() const { return enabledState_ && started_ && !markedForDestroy_; }
 
@@ -90,6 +104,10 @@ class Component : public EngineObject {
   std::uint64_t creationIndex_ = 0;
   std::size_t sceneIndex_ = 0;  // position in the scene's creation-ordered list
   std::uint32_t liveRoutines_ = 0;
+  std::uint32_t kind_ = 0;  // the scene's record of this component's dynamic type (its indexes)
+  // The frame hooks its type overrides; a component made without MakeComponent is walked for
+  // all of them (correct, only slower).
+  FrameHookMask frameHooks_ = kAllFrameHooks;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledState_ = false;
@@ -97,6 +115,27 @@ class Component : public EngineObject {
   bool queuedForStart_ = false;  // in the scene's start list, so it is queued once
   bool markedForDestroy_ = false;
 };
+
+// The frame hooks that T overrides, read from its type: &T::OnFrame names Component's own hook
+// unless T or a base between them declares one (an inaccessible one counts as declared).
+template <class T>
+constexpr FrameHookMask FrameHooksOf() {
+  using Hook = void (Component::*)();
+  FrameHookMask mask = 0;
+  if constexpr (!requires { { &T::OnFixedStep } -> std::same_as<Hook>; }) mask |= FrameHookBit(FrameHook::FixedStep);
+  if constexpr (!requires { { &T::OnFrame } -> std::same_as<Hook>; }) mask |= FrameHookBit(FrameHook::Frame);
+  if constexpr (!requires { { &T::OnAfterFrame } -> std::same_as<Hook>; }) mask |= FrameHookBit(FrameHook::AfterFrame);
+  return mask;
+}
+
+// Makes a component that the frame loop walks only for the hooks its type overrides.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "MakeComponent<T> needs a Component type");
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  static_cast<Component&>(*made).frameHooks_ = FrameHooksOf<T>();
+  return made;
+}
 
 }  // namespace engine
 

@@ -74,7 +74,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunHook(void (Component::*hook)()) {
-  scene_->ForEachRunning([hook](Component& c) { (c.*hook)(); });
+  scene_->RunFrameHook(hook);
 }
 
 bool Engine::LoadScene(int buildIndex) {

@@ -60,8 +60,6 @@ class GameObject final : public EngineObject {
 
   // Adds a component; its creation hook (and enable hook) run at once when the object is
   // active in the hierarchy, otherwise on its first activation.
-  // Adds a component; its creation hook (and enable hook) run at once when the object is
-  // active in the hierarchy, otherwise on its first activation.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
   // Adds an already constructed component (for factories that make components by type name).
@@ -124,7 +122,7 @@ namespace engine {
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  auto owned = MakeComponent<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
   Attach(std::move(owned));
   return raw;

@@ -39,6 +39,9 @@ void Scene::Register(Component& component) {
   component.creationIndex_ = NextCreationIndex();
   component.sceneIndex_ = components_.size();
   components_.push_back(&component);
+  component.kind_ = KindOf(component);
+  for (std::uint32_t index : kinds_[component.kind_].live)
+    indexes_[index]->members.Insert(component, component.creationIndex_);
   if (batchDepth_ > 0) {
     batch_.push_back(&component);
     return;
@@ -47,6 +50,81 @@ void Scene::Register(Component& component) {
   Ref<Component> alive(&component);
   component.RunCreate();
   if (alive) component.RunEnable();
+}
+
+std::uint32_t Scene::KindOf(const Component& component) {
+  const std::type_info& type = typeid(component);
+  auto known = kindOf_.find(type);
+  if (known == kindOf_.end()) {
+    known = kindOf_.emplace(type, static_cast<std::uint32_t>(kinds_.size())).first;
+    kinds_.push_back(KindRecord{&type, {}, {}, 0});
+  }
+  CatchUp(kinds_[known->second], component);
+  return known->second;
+}
+
+// The indexes made since the kind was last looked at decide, from one of its components, whether
+// they take it.
+void Scene::CatchUp(KindRecord& kind, const Component& sample) const {
+  for (; kind.indexesSeen < indexes_.size(); ++kind.indexesSeen) {
+    const TypeIndex& index = *indexes_[kind.indexesSeen];
+    if (index.takes(sample)) (index.which == IndexOf::Live ? kind.live : kind.enabled).push_back(kind.indexesSeen);
+  }
+}
+
+// A new index takes in the components there are, once; kinds without a live component learn of
+// it when their next component is added.
+const ComponentList& Scene::IndexFor(const std::type_info& type, IndexOf which,
+                                     bool (*takes)(const Component&)) const {
+  auto& byType = indexOf_[static_cast<std::size_t>(which)];
+  if (const auto known = byType.find(type); known != byType.end()) return indexes_[known->second]->members;
+  const auto id = static_cast<std::uint32_t>(indexes_.size());
+  indexes_.push_back(std::make_unique<TypeIndex>(TypeIndex{which, takes, {}}));
+  byType.emplace(type, id);
+  ComponentList& members = indexes_[id]->members;
+  for (Component* c : components_) {
+    if (!c || !c->IsAlive()) continue;
+    KindRecord& kind = kinds_[c->kind_];
+    CatchUp(kind, *c);
+    const auto& joined = which == IndexOf::Live ? kind.live : kind.enabled;
+    const bool member = !joined.empty() && joined.back() == id;
+    if (member && (which == IndexOf::Live || c->enabledState_)) members.Insert(*c, c->creationIndex_);
+  }
+  return members;
+}
+
+void Scene::ListEnabled(Component& component) {
+  for (std::size_t hook = 0; hook < std::size(frameHookLists_); ++hook)
+    if (component.frameHooks_ & (1u << hook)) frameHookLists_[hook].Insert(component, component.creationIndex_);
+  for (std::uint32_t index : kinds_[component.kind_].enabled)
+    indexes_[index]->members.Insert(component, component.creationIndex_);
+}
+
+void Scene::UnlistEnabled(const Component& component) {
+  for (std::size_t hook = 0; hook < std::size(frameHookLists_); ++hook)
+    if (component.frameHooks_ & (1u << hook)) frameHookLists_[hook].Remove(component, component.creationIndex_);
+  for (std::uint32_t index : kinds_[component.kind_].enabled)
+    indexes_[index]->members.Remove(component, component.creationIndex_);
+}
+
+void Scene::UnlistLive(const Component& component) {
+  for (std::uint32_t index : kinds_[component.kind_].live)
+    indexes_[index]->members.Remove(component, component.creationIndex_);
+}
+
+void Scene::RunFrameHook(void (Component::*hook)()) {
+  static constexpr std::pair<FrameHook, void (Component::*)()> kHooks[] = {
+      {FrameHook::FixedStep, &Component::OnFixedStep},
+      {FrameHook::Frame, &Component::OnFrame},
+      {FrameHook::AfterFrame, &Component::OnAfterFrame},
+  };
+  for (const auto& [which, member] : kHooks) {
+    if (member != hook) continue;
+    frameHookLists_[static_cast<std::size_t>(which)].Pass([hook](Component& c) {
+      if (c.RunsFrameHooks()) (c.*hook)();
+    });
+    return;
+  }
 }
 
 void Scene::QueueStart(Component& component) {
@@ -163,6 +241,7 @@ void Scene::Bury(GameObject& object) {
 }
 
 void Scene::ForgetComponentEntry(Component& component) {
+  UnlistLive(component);
   if (component.sceneIndex_ < components_.size() && components_[component.sceneIndex_] == &component) {
     components_[component.sceneIndex_] = nullptr;
     ++deadComponentEntries_;

@@ -4,9 +4,14 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -14,6 +19,11 @@ namespace engine {
 
 // The loaded scene: it owns every scene object (and through them every component), keeps the
 // components in creation order for the frame loop, and carries out destruction.
+//
+// Lists per kind, so that nothing per frame walks the whole scene: one list per frame hook of
+// the enabled components whose type overrides it, and, on request, an index per component
+// type (Index<T>): every live T, or every enabled T, in creation order. The lists are kept on
+// add, enable, disable and destroy; the type of a component is looked at once per type.
 //
 // Destruction is two-step so that nothing ever calls into freed memory: DestroyImmediate runs
 // the teardown hooks, detaches the object and marks it dead (every Ref reads absent at once),
@@ -43,6 +53,19 @@ class Scene {
   void BeginBatch();
   void EndBatch();
 
+  // Which components of a type an index holds.
+  enum class IndexOf : std::uint8_t {
+    Live,     // from being added until destroyed
+    Enabled,  // while enabled on an active object (IsActiveAndEnabled)
+  };
+  // The components of type T (T or derived) in creation order. The first call for a type walks
+  // the scene once; after that the index is kept up to date. Members are T (static_cast them,
+  // or use ForEachIndexed).
+  template <class T>
+  const ComponentList& Index(IndexOf which = IndexOf::Live) const;
+  template <class T, class Visit>
+  void ForEachIndexed(IndexOf which, Visit&& visit) const;
+
   // First component of type T on an object active in the hierarchy, in creation order.
   template <class T>
   T* FindComponent() const;
@@ -58,16 +81,10 @@ class Scene {
 
   // Components in creation order; entries of destroyed components are null until the flush.
   const std::vector<Component*>& ComponentsInOrder() const { return components_; }
-  // Runs `hook` on every component whose per-frame hooks are due, in creation order. Components
-  // created during the pass are not visited (they have not had their first frame).
-  template <class Hook>
-  void ForEachRunning(Hook&& hook) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && c->RunsFrameHooks()) hook(*c);
-    }
-  }
+  // Runs a frame hook on every component whose type overrides it and whose per-frame hooks
+  // are due, in creation order. Components created during the pass are not run (they have not
+  // had their first frame); one enabled during the pass runs if it comes later in the order.
+  void RunFrameHook(void (Component::*hook)());
   // Before-first-frame hooks of every component enabled since the last call, in creation order;
   // repeats until components enabled by those hooks have started too.
   void RunPendingStarts();
@@ -75,6 +92,31 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+
+  // One index: the types it takes, and its members.
+  struct TypeIndex {
+    IndexOf which;
+    bool (*takes)(const Component&);
+    ComponentList members;
+  };
+  // What the scene knows of one dynamic component type: the indexes its components belong to.
+  struct KindRecord {
+    const std::type_info* type;
+    std::vector<std::uint32_t> live, enabled;  // into indexes_
+    std::size_t indexesSeen;                    // how many of indexes_ have looked at it
+  };
+  template <class T>
+  static bool Takes(const Component& c) {
+    if constexpr (std::is_same_v<T, Component>) return true;
+    else return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  const ComponentList& IndexFor(const std::type_info& type, IndexOf which, bool (*takes)(const Component&)) const;
+  std::uint32_t KindOf(const Component& component);
+  void CatchUp(KindRecord& kind, const Component& sample) const;
+  // Kept by the components' lifecycle steps (and registration and teardown).
+  void ListEnabled(Component& component);
+  void UnlistEnabled(const Component& component);
+  void UnlistLive(const Component& component);
 
   void Register(Component& component);
   void QueueStart(Component& component);
@@ -91,6 +133,12 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  ComponentList frameHookLists_[static_cast<std::size_t>(FrameHook::Count)];
+  // Indexes are made by const look-ups too (FindComponent), hence mutable.
+  mutable std::vector<std::unique_ptr<TypeIndex>> indexes_;
+  mutable std::unordered_map<std::type_index, std::uint32_t> indexOf_[2];  // by IndexOf
+  mutable std::vector<KindRecord> kinds_;
+  std::unordered_map<std::type_index, std::uint32_t> kindOf_;
   std::size_t deadComponentEntries_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> startingNow_;
@@ -110,19 +158,31 @@ class Scene {
 };
 
 template <class T>
+const ComponentList& Scene::Index(IndexOf which) const {
+  static_assert(std::is_base_of_v<Component, T>, "scene indexes hold component types");
+  return IndexFor(typeid(T), which, &Takes<T>);
+}
+
+template <class T, class Visit>
+void Scene::ForEachIndexed(IndexOf which, Visit&& visit) const {
+  for (const ComponentList::Entry& e : Index<T>(which).Entries()) {
+    if (e.component) visit(*static_cast<T*>(e.component));
+  }
+}
+
+template <class T>
 T* Scene::FindComponent() const {
-  for (Component* c : components_)
-    if (c && c->gameObject().ActiveInHierarchy() && c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+  for (const ComponentList::Entry& e : Index<T>().Entries())
+    if (e.component && e.component->gameObject().ActiveInHierarchy()) return static_cast<T*>(e.component);
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::FindComponents() const {
   std::vector<T*> found;
-  for (Component* c : components_)
-    if (c && c->gameObject().ActiveInHierarchy() && c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+  ForEachIndexed<T>(IndexOf::Live, [&found](T& t) {
+    if (t.gameObject().ActiveInHierarchy()) found.push_back(&t);
+  });
   return found;
 }
 

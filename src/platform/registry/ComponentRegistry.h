@@ -45,7 +45,7 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>, "Register<T> is for components: plain types use RegisterPlain<T>");
     ComponentType::Factory factory;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      factory = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
     return ComponentTypeBuilder<T>(*this, AddComponentType(std::move(name), typeid(T), std::move(factory)));
   }
 

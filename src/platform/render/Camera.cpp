@@ -19,20 +19,14 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  std::vector<Camera*> cameras;
-  for (Component* component : scene.ComponentsInOrder())
-    if (auto* camera = dynamic_cast<Camera*>(component)) cameras.push_back(camera);
-  return MainAmong(cameras);
-}
-
-Camera* Camera::MainAmong(std::span<Camera* const> camerasInCreationOrder) {
   Camera* firstThatCanDraw = nullptr;
-  for (Camera* camera : camerasInCreationOrder) {
-    if (!camera || !camera->CanDraw()) continue;
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
-    if (!firstThatCanDraw) firstThatCanDraw = camera;
-  }
-  return firstThatCanDraw;
+  Camera* tagged = nullptr;
+  scene.ForEachIndexed<Camera>(Scene::IndexOf::Live, [&](Camera& camera) {
+    if (tagged || !camera.CanDraw()) return;
+    if (camera.gameObject().CompareTag("MainCamera")) tagged = &camera;
+    else if (!firstThatCanDraw) firstThatCanDraw = &camera;
+  });
+  return tagged ? tagged : firstThatCanDraw;
 }
 
 bool Camera::CanDraw() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -28,9 +26,6 @@ class Camera : public Component {
   static Camera* Main();
   // The same rule applied to one scene (a renderer draws the scene it is given).
   static Camera* Main(const Scene& scene);
-  // The same rule applied to cameras listed in creation order (a renderer that has already
-  // walked the scene's components picks from what it found).
-  static Camera* MainAmong(std::span<Camera* const> camerasInCreationOrder);
   // Enabled, on an active object, and not being destroyed: a camera that may draw.
   bool CanDraw() const;
 

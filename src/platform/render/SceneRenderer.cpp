@@ -29,7 +29,6 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraView.h"
-#include "platform/render/ComponentKinds.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/ImageLibrary.h"
@@ -84,8 +83,6 @@ struct SceneRenderer::Parts {
   ImagePainter images;
   WorldPass world;
   UiPass ui;
-  ComponentKinds kinds;
-  std::vector<Camera*> cameras;  // found by the last walk, in creation order
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
@@ -126,23 +123,14 @@ void SceneRenderer::Render(Scene& scene) {
   }
 }
 
-// One walk over the scene's components hands each to the pass that draws it.
+// The passes take what they draw from the scene's indexes of those types.
 Camera* SceneRenderer::Collect(Scene& scene) {
   Parts& p = *parts_;
-  p.world.Clear();
+  p.world.Gather(scene);
   p.ui.Clear();
-  p.cameras.clear();
-  for (Component* component : scene.ComponentsInOrder()) {
-    if (!component || !component->IsAlive()) continue;
-    switch (const DrawnKind kind = p.kinds.Of(*component)) {
-      case DrawnKind::Other: break;
-      case DrawnKind::Camera: p.cameras.push_back(static_cast<Camera*>(component)); break;
-      case DrawnKind::Canvas: p.ui.AddCanvas(static_cast<Canvas&>(*component)); break;
-      case DrawnKind::Button: p.ui.AddButton(static_cast<Button&>(*component)); break;
-      default: p.world.Add(*component, kind); break;
-    }
-  }
-  return Camera::MainAmong(p.cameras);
+  scene.ForEachIndexed<Canvas>(Scene::IndexOf::Enabled, [&p](Canvas& canvas) { p.ui.AddCanvas(canvas); });
+  scene.ForEachIndexed<Button>(Scene::IndexOf::Live, [&p](Button& button) { p.ui.AddButton(button); });
+  return Camera::Main(scene);
 }
 
 void SceneRenderer::Clear(Color background) {

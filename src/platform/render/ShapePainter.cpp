@@ -14,8 +14,6 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
-constexpr float kCoinRimShade = 0.62f;  // the rim's brightness against the face
-constexpr float kCoinFace = 0.8f;       // the face's diameter against the coin's
 // The most any disc region reaches past its disc (the smallest level's margin), for culling
 // before the level is looked up.
 constexpr float kLargestOutset = static_cast<float>(ShapeAtlas::kLevels[0]) / (ShapeAtlas::kLevels[0] - 2);
@@ -127,12 +125,26 @@ bool ShapePainter::StampedBox(const Placement& at, float cornerRadius, SDL_Color
   return true;
 }
 
-void ShapePainter::PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp) {
+void ShapePainter::PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp, SDL_Color tint) {
   // Whole pixels and the block's own size: the software renderer then copies it one to one.
   const auto block = static_cast<float>(stamp.blockSize);
   const float left = std::round(centre.x - block / 2), top = std::round(centre.y - block / 2);
   const SDL_FPoint corners[4] = {{left, top}, {left + block, top}, {left + block, top + block}, {left, top + block}};
-  batch_->AddQuad(AtlasTexture(), corners, stamp.region, kUntinted);
+  batch_->AddQuad(AtlasTexture(), corners, stamp.region, tint);
+}
+
+// A white disc stamp of the shape's pixel size, tinted as it is copied: one stamp per size
+// serves every colour, and the copy is one to one (a scaled copy costs the software renderer
+// far more, and its smoothing sets up scratch pictures on the heap each time).
+bool ShapePainter::TintedStamp(const Placement& at, SDL_Color color) {
+  if (!stamps_ || std::abs(at.halfWidth - at.halfHeight) > 0.25f) return false;
+  const auto diameter = static_cast<int>(std::lround(at.halfWidth * 2));
+  const StampCache::Shape shape{StampCache::Kind::Disc, PackedRgba(kUntinted), diameter};
+  if (diameter < 1 || StampCache::BlockSize(shape) > StampCache::kSmallSlot) return false;
+  const auto stamp = stamps_->Find(shape, frame_);
+  if (!stamp) return false;
+  PlaceBlock(at.centre, *stamp, color);
+  return true;
 }
 
 bool ShapePainter::StampedRoundedRect(const Placement& at, float cornerRadius, SDL_Color color) {
@@ -185,10 +197,9 @@ void ShapePainter::RoundedGrid(const Placement& at, float r, SDL_Color color) {
   }
 }
 
-bool ShapePainter::Stamped(const Placement& at, SDL_Color color, bool ball) {
+bool ShapePainter::Stamped(const Placement& at, SDL_Color color, StampCache::Kind kind) {
   if (!stamps_ || std::abs(at.halfWidth - at.halfHeight) > 0.25f) return false;
   const auto diameter = static_cast<int>(std::lround(at.halfWidth * 2));
-  const auto kind = ball ? StampCache::Kind::Ball : StampCache::Kind::Disc;
   const auto stamp = stamps_->Find({kind, PackedRgba(color), diameter}, frame_);
   if (!stamp) return false;
   PlaceBlock(at.centre, *stamp);
@@ -197,7 +208,7 @@ bool ShapePainter::Stamped(const Placement& at, SDL_Color color, bool ball) {
 
 void ShapePainter::Ellipse(const Placement& at, SDL_Color color, bool mayStamp) {
   if (!OnScreen(at, kLargestOutset)) return;
-  if (mayStamp && Stamped(at, color, false)) return;
+  if (mayStamp ? Stamped(at, color, StampCache::Kind::Disc) : TintedStamp(at, color)) return;
   const AtlasRegion disc = atlas_->Disc(2 * std::max(at.halfWidth, at.halfHeight));
   const float w = at.halfWidth * disc.outset, h = at.halfHeight * disc.outset;
   LocalQuad(AtlasTexture(), at, -w, -h, w, h, disc, color);
@@ -206,7 +217,7 @@ void ShapePainter::Ellipse(const Placement& at, SDL_Color color, bool mayStamp) 
 void ShapePainter::Ball(const Placement& at, SDL_Color color) {
   const Placement upright{at.centre, at.halfWidth, at.halfHeight, 0};
   if (!OnScreen(upright, kLargestOutset)) return;
-  if (Stamped(upright, color, true)) return;
+  if (Stamped(upright, color, StampCache::Kind::Ball)) return;
   const AtlasRegion body = atlas_->Ball(2 * std::max(at.halfWidth, at.halfHeight));
   const float w = at.halfWidth * body.outset, h = at.halfHeight * body.outset;
   LocalQuad(AtlasTexture(), upright, -w, -h, w, h, body, color);
@@ -221,9 +232,11 @@ void ShapePainter::Ball(const Placement& at, SDL_Color color) {
 }
 
 void ShapePainter::Coin(const Placement& at, SDL_Color color) {
-  auto darker = [](Uint8 channel) { return static_cast<Uint8>(std::lround(channel * kCoinRimShade)); };
+  const Placement upright{at.centre, at.halfWidth, at.halfHeight, 0};
+  if (OnScreen(upright, kLargestOutset) && Stamped(upright, color, StampCache::Kind::Coin)) return;
+  auto darker = [](Uint8 channel) { return static_cast<Uint8>(std::lround(channel * ShapeShading::kCoinRimShade)); };
   Ellipse(at, {darker(color.r), darker(color.g), darker(color.b), color.a});
-  Ellipse(Scaled(at, kCoinFace), color);
+  Ellipse(Scaled(at, ShapeShading::kCoinFace), color);
 }
 
 void ShapePainter::Textured(SDL_Texture* texture, const Placement& at, const AtlasRegion& region,

@@ -45,11 +45,12 @@ class ShapePainter {
   void RoundedRect(const Placement& at, float cornerRadius, SDL_Color color);
   // A disc stretched to the placement (a circle when the halves are equal). `mayStamp` is off
   // for shapes whose colour or size changes every frame (particles), which would only churn
-  // the stamps.
+  // the stamps of their colour: a small one is then copied from a white stamp of its size,
+  // tinted.
   void Ellipse(const Placement& at, SDL_Color color, bool mayStamp = true);
   // A shaded ball lit from the upper left of the screen (the turn is ignored).
   void Ball(const Placement& at, SDL_Color color);
-  // A coin seen face on: a disc with a darker rim.
+  // A coin seen face on: a disc with a darker rim (with stamps, one copy of the whole coin).
   void Coin(const Placement& at, SDL_Color color);
   // Any texture (an image) stretched over the placement; `region` picks the part shown.
   void Textured(SDL_Texture* texture, const Placement& at, const AtlasRegion& region, SDL_Color color);
@@ -70,14 +71,16 @@ class ShapePainter {
   void LocalQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1,
                  const AtlasRegion& region, SDL_Color color);
   // Draws a stamp of the shape when one fits; false when the caller must draw it tinted.
-  bool Stamped(const Placement& at, SDL_Color color, bool ball);
+  bool Stamped(const Placement& at, SDL_Color color, StampCache::Kind kind);
   // The upright pixel rectangle [left, right) x [top, bottom): tiles of a slab when there is
   // one, else a tinted white quad.
   void FillPixels(int left, int top, int right, int bottom, SDL_Color color);
   // A box small enough for a stamp, at the nearest turn step: one quad; false when none fits.
   bool StampedBox(const Placement& at, float cornerRadius, SDL_Color color);
-  // A stamp's block centred on `centre`, in whole pixels.
-  void PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp);
+  // A stamp's block centred on `centre`, in whole pixels, untinted unless `tint` says otherwise.
+  void PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp, SDL_Color tint = {255, 255, 255, 255});
+  // A small disc from a white stamp of its size, tinted; false when none fits.
+  bool TintedStamp(const Placement& at, SDL_Color color);
   // A large upright rounded rectangle of whole pixels from stamps: disc-stamp quarters for the
   // corners, slab tiles for the rest; false when no stamp fits.
   bool StampedRoundedRect(const Placement& at, float cornerRadius, SDL_Color color);

@@ -48,4 +48,13 @@ ShapeShading::Rgba ShapeShading::BallPixel(float dx, float dy, float radius, Rgb
   return {lit(tint.r), lit(tint.g), lit(tint.b), tint.a * DiscCoverage(dx, dy, radius)};
 }
 
+ShapeShading::Rgba ShapeShading::CoinPixel(float dx, float dy, float radius, Rgba tint) {
+  const float faceA = tint.a * DiscCoverage(dx, dy, radius * kCoinFace);
+  const float rimA = tint.a * DiscCoverage(dx, dy, radius) * (1 - faceA);
+  const float a = faceA + rimA;
+  if (a <= 0) return {tint.r, tint.g, tint.b, 0};
+  auto mix = [&](float channel) { return (channel * faceA + channel * kCoinRimShade * rimA) / a; };
+  return {mix(tint.r), mix(tint.g), mix(tint.b), a};
+}
+
 }  // namespace engine

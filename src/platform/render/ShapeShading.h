@@ -24,6 +24,12 @@ class ShapeShading {
   // A whole ball pixel tinted with `tint`: the shaded body with the highlight laid over it.
   static Rgba BallPixel(float dx, float dy, float radius, Rgba tint);
 
+  // A whole coin pixel seen face on: a disc of `tint` (kCoinFace of the diameter) laid over a
+  // rim of the tint darkened to kCoinRimShade.
+  static Rgba CoinPixel(float dx, float dy, float radius, Rgba tint);
+  static constexpr float kCoinRimShade = 0.62f;  // the rim's brightness against the face
+  static constexpr float kCoinFace = 0.8f;       // the face's diameter against the coin's
+
   // Where the highlight sits on a ball, as fractions of the ball's radius (screen y down), and
   // its radius as a fraction of the ball's.
   static constexpr float kHighlightOffsetX = -0.3f;

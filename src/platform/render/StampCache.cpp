@@ -47,8 +47,12 @@ StampCache::StampCache(SDL_Texture* atlas) : atlas_(atlas) {
 int StampCache::BlockSize(const Shape& shape) {
   switch (shape.kind) {
     case Kind::Solid: return kLargeSlot;
-    case Kind::Disc:
-    case Kind::Ball: return shape.width + 2;
+    case Kind::Disc: return shape.width + 2;  // its quarters make rounded corners, margin and all
+    // A disc's edge fades out half a pixel past its radius, where the next pixel's centre lies:
+    // a block of the ball's or coin's own width holds every pixel it covers, and the software
+    // renderer blends fewer of them than with a clear margin.
+    case Kind::Ball:
+    case Kind::Coin: return shape.width;
     case Kind::Box: break;
   }
   const float angle = TurnAngle(shape.turn);
@@ -77,11 +81,17 @@ std::optional<StampCache::Stamp> StampCache::Find(const Shape& shape, std::uint6
   const std::optional<std::size_t> free = FreeSlot(block, frame);
   if (!free) return std::nullopt;
   Slot& slot = slots_[*free];
-  if (slot.holds) index_.erase(slot.key);
+  if (slot.holds) {
+    // The taken-back stamp's entry is re-keyed in place: a stamp changing hands allocates nothing.
+    auto entry = index_.extract(slot.key);
+    entry.key() = key;
+    index_.insert(std::move(entry));
+  } else {
+    index_.emplace(key, *free);
+  }
   slot.key = key;
   slot.lastUsed = frame;
   slot.holds = true;
-  index_.emplace(key, *free);
   Paint(slot, shape, block);
   return StampAt(slot, shape, block);
 }
@@ -116,6 +126,7 @@ void StampCache::Paint(const Slot& slot, const Shape& shape, int block) {
       switch (shape.kind) {
         case Kind::Ball: pixel = ShapeShading::BallPixel(dx, dy, radius, tint); break;
         case Kind::Disc: pixel.a *= ShapeShading::DiscCoverage(dx, dy, radius); break;
+        case Kind::Coin: pixel = ShapeShading::CoinPixel(dx, dy, radius, tint); break;
         case Kind::Box:  // the pixel turned back into the box's own frame
           pixel.a *= ShapeShading::BoxCoverage(dx * c + dy * s, -dx * s + dy * c, halfW, halfH,
                                                static_cast<float>(shape.corner));

@@ -25,13 +25,13 @@ namespace engine {
 // owns the texture; this object writes into its stamp rows only.
 class StampCache {
  public:
-  enum class Kind : std::uint8_t { Disc, Ball, Box, Solid };
+  enum class Kind : std::uint8_t { Disc, Ball, Coin, Box, Solid };
   static constexpr int kSmallSlot = 32;
   static constexpr int kLargeSlot = 64;
   // Turns are in steps of half a turn over this: a box looks the same turned half a turn.
   static constexpr int kTurnSteps = 64;
 
-  // What a stamp shows, in whole pixels: a disc or ball `width` across; a box `width` x
+  // What a stamp shows, in whole pixels: a disc, ball or coin `width` across; a box `width` x
   // `height` with corners of `corner` pixels, turned clockwise by `turn` steps.
   struct Shape {
     Kind kind = Kind::Disc;
@@ -42,7 +42,7 @@ class StampCache {
     int turn = 0;
   };
   // A stamp's texture coordinates (its outset: the block over the shape's width) and its
-  // block's side in pixels, the shape centred in it with a clear pixel all round.
+  // block's side in pixels, the shape centred in it (discs and boxes with a clear pixel all round).
   struct Stamp {
     AtlasRegion region;
     int blockSize = 0;

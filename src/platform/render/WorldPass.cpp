@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/ImagePainter.h"
@@ -20,62 +21,109 @@ namespace engine {
 
 namespace {
 
-bool DrawsNow(const Component& c) {
-  return c.Enabled() && !c.IsMarkedForDestroy() && c.gameObject().ActiveInHierarchy();
-}
-
 // Sprites, texts and particles blend with what is behind them, like transparent meshes.
 constexpr int kFlatQueue = Material::kTransparentQueue;
+// Past this many sorting keys met, the key list starts again (keys are found by a linear walk).
+constexpr std::size_t kMaxKeptKeys = 64;
 
 }  // namespace
 
 WorldPass::WorldPass(ShapePainter& shapes, TextPainter& text, ImagePainter& images)
     : shapes_(&shapes), text_(&text), images_(&images) {}
 
-void WorldPass::Add(Component& component, DrawnKind kind) {
-  if (!DrawsNow(component)) return;
-  const std::uint64_t creation = component.CreationIndex();
+void WorldPass::Gather(const Scene& scene) {
+  using IndexOf = Scene::IndexOf;
+  const ComponentList* lists[] = {
+      &scene.Index<SpriteRenderer>(IndexOf::Enabled), &scene.Index<MeshRenderer>(IndexOf::Enabled),
+      &scene.Index<TextMesh>(IndexOf::Enabled), &scene.Index<ParticleSystem>(IndexOf::Enabled)};
+  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::Count);
+  std::size_t at[kKinds] = {};
+  gathered_.clear();
+  // A merge of the per-kind lists by creation index gives the creation order of them all.
+  for (;;) {
+    std::size_t pick = kKinds;
+    std::uint64_t first = 0;
+    for (std::size_t k = 0; k < kKinds; ++k) {
+      const auto& entries = lists[k]->Entries();
+      while (at[k] < entries.size() && !entries[at[k]].component) ++at[k];
+      if (at[k] < entries.size() && (pick == kKinds || entries[at[k]].creation < first)) {
+        pick = k;
+        first = entries[at[k]].creation;
+      }
+    }
+    if (pick == kKinds) break;
+    Take(*lists[pick]->Entries()[at[pick]++].component, static_cast<Kind>(pick));
+  }
+  PutInKeyOrder();
+}
+
+void WorldPass::Take(Component& component, Kind kind) {
+  if (component.IsMarkedForDestroy()) return;
+  int order = 0, queue = kFlatQueue;
   switch (kind) {
-    case DrawnKind::Sprite:
-      items_.push_back({static_cast<SpriteRenderer&>(component).SortingOrder(), kFlatQueue, creation, kind, &component});
-      break;
-    case DrawnKind::Mesh: {
+    case Kind::Sprite: order = static_cast<SpriteRenderer&>(component).SortingOrder(); break;
+    case Kind::Mesh: {
       const auto& mesh = static_cast<MeshRenderer&>(component);
-      items_.push_back({mesh.SortingOrder(), mesh.RenderedMaterial().RenderQueue(), creation, kind, &component});
+      order = mesh.SortingOrder();
+      queue = mesh.RenderedMaterial().RenderQueue();
       break;
     }
-    case DrawnKind::WorldText:
-      items_.push_back({static_cast<TextMesh&>(component).SortingOrder(), kFlatQueue, creation, kind, &component});
+    case Kind::WorldText: order = static_cast<TextMesh&>(component).SortingOrder(); break;
+    case Kind::Particles:
+      if (static_cast<ParticleSystem&>(component).Particles().empty()) return;
+      order = kParticleSortingOrder;
       break;
-    case DrawnKind::Particles:
-      if (!static_cast<ParticleSystem&>(component).Particles().empty())
-        items_.push_back({kParticleSortingOrder, kFlatQueue, creation, kind, &component});
-      break;
-    default:
-      break;
+    case Kind::Count: return;
   }
+  gathered_.push_back({order, queue, kind, KeyOf(order, queue), &component});
+}
+
+std::uint32_t WorldPass::KeyOf(int order, int queue) {
+  // Neighbours in creation order mostly share a key (a board's pins, then its balls).
+  if (!gathered_.empty()) {
+    const Item& last = gathered_.back();
+    if (last.order == order && last.queue == queue) return last.key;
+  }
+  for (std::uint32_t k = 0; k < keys_.size(); ++k)
+    if (keys_[k].order == order && keys_[k].queue == queue) return k;
+  keys_.push_back({order, queue, 0, 0});
+  return static_cast<std::uint32_t>(keys_.size() - 1);
+}
+
+// A stable distribution of the gathered items over their keys, the keys sorted (there are few).
+void WorldPass::PutInKeyOrder() {
+  for (Key& key : keys_) key.count = 0;
+  for (const Item& item : gathered_) ++keys_[item.key].count;
+  keyOrder_.resize(keys_.size());
+  for (std::uint32_t k = 0; k < keys_.size(); ++k) keyOrder_[k] = k;
+  std::sort(keyOrder_.begin(), keyOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    if (keys_[a].order != keys_[b].order) return keys_[a].order < keys_[b].order;
+    return keys_[a].queue < keys_[b].queue;
+  });
+  std::size_t next = 0;
+  for (std::uint32_t k : keyOrder_) {
+    keys_[k].next = next;
+    next += keys_[k].count;
+  }
+  items_.resize(gathered_.size());
+  for (const Item& item : gathered_) items_[keys_[item.key].next++] = item;
+  // Keys no longer used are forgotten, so the list stays as short as the keys in use.
+  if (keys_.size() > kMaxKeptKeys) keys_.clear();
 }
 
 void WorldPass::Draw(const CameraView& view, RenderStats& stats) {
   view_ = &view;
   stats_ = &stats;
-  // Creation indices are unique, so this order is total and std::sort (which, unlike
-  // std::stable_sort, needs no scratch memory) gives the stable order.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.queue != b.queue) return a.queue < b.queue;
-    return a.creation < b.creation;
-  });
   for (const Item& item : items_) DrawItem(item);
 }
 
 void WorldPass::DrawItem(const Item& item) {
   switch (item.kind) {
-    case DrawnKind::Sprite: return DrawSprite(static_cast<const SpriteRenderer&>(*item.component));
-    case DrawnKind::Mesh: return DrawMesh(static_cast<const MeshRenderer&>(*item.component));
-    case DrawnKind::WorldText: return DrawText(static_cast<const TextMesh&>(*item.component));
-    case DrawnKind::Particles: return DrawParticles(static_cast<const ParticleSystem&>(*item.component));
-    default: return;
+    case Kind::Sprite: return DrawSprite(static_cast<const SpriteRenderer&>(*item.component));
+    case Kind::Mesh: return DrawMesh(static_cast<const MeshRenderer&>(*item.component));
+    case Kind::WorldText: return DrawText(static_cast<const TextMesh&>(*item.component));
+    case Kind::Particles: return DrawParticles(static_cast<const ParticleSystem&>(*item.component));
+    case Kind::Count: return;
   }
 }
 

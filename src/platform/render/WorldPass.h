@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
-#include "platform/render/ComponentKinds.h"
 
 namespace engine {
 
@@ -16,16 +15,19 @@ class Component;
 class ImagePainter;
 class MeshRenderer;
 class ParticleSystem;
+class Scene;
 class ShapePainter;
 class SpriteRenderer;
 class TextMesh;
 class TextPainter;
 struct RenderStats;
 
-// The world as the main camera sees it: the sprites, meshes, world texts and particle systems
-// handed in while the renderer walks the scene, sorted into drawing order (see
-// SceneRenderer.cpp) and drawn through the camera's perspective. Keeps its item list between
-// frames, so a warm frame allocates nothing. Borrows the painters.
+// The world as the main camera sees it: the enabled sprites, meshes, world texts and particle
+// systems, taken from the scene's indexes of them (so nothing else in the scene is looked at),
+// put in drawing order (see SceneRenderer.cpp) and drawn through the camera's perspective.
+// The indexes are in creation order already, so the drawing order is a merge of them and a
+// distribution over the few sorting keys there are: no comparison sort of the items. Keeps its
+// lists between frames, so a warm frame allocates nothing. Borrows the painters.
 class WorldPass {
  public:
   // Particle systems carry no sorting order; they draw as effects at this one, over the board
@@ -34,19 +36,29 @@ class WorldPass {
 
   WorldPass(ShapePainter& shapes, TextPainter& text, ImagePainter& images);
 
-  void Clear() { items_.clear(); }
-  // Takes a renderer of `kind` if it draws now (enabled, on an active object).
-  void Add(Component& component, DrawnKind kind);
+  // Takes the renderers that draw now from the scene, in drawing order.
+  void Gather(const Scene& scene);
   void Draw(const CameraView& view, RenderStats& stats);
 
  private:
+  enum class Kind : std::uint8_t { Sprite, Mesh, WorldText, Particles, Count };
   struct Item {
     int order;
     int queue;
-    std::uint64_t creation;
-    DrawnKind kind;
+    Kind kind;
+    std::uint32_t key;  // into keys_
     Component* component;
   };
+  // One sorting key (sorting order, then render queue) and where its items go.
+  struct Key {
+    int order;
+    int queue;
+    std::size_t count;
+    std::size_t next;
+  };
+  void Take(Component& component, Kind kind);
+  std::uint32_t KeyOf(int order, int queue);
+  void PutInKeyOrder();
   // A world point on screen: pixels (y down), and the pixels per world unit at its depth.
   struct OnScreen {
     SDL_FPoint at;
@@ -64,7 +76,10 @@ class WorldPass {
   ImagePainter* images_;
   const CameraView* view_ = nullptr;
   RenderStats* stats_ = nullptr;
-  std::vector<Item> items_;
+  std::vector<Item> gathered_;  // creation order
+  std::vector<Item> items_;     // drawing order
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> keyOrder_;
 };
 
 }  // namespace engine

@@ -19,7 +19,12 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u) {
 
 void TweenPath::Build(std::span<const Vector3> points, PathShape shape) {
   samples_.clear();
-  if (shape == PathShape::Linear || points.size() < 2) {
+  const bool linear = shape == PathShape::Linear || points.size() < 2;
+  // Room for the whole route at once: a record grows at most once for a longer route.
+  const std::size_t count = linear ? points.size() : (points.size() - 1) * kSamplesPerSegment + 1;
+  samples_.reserve(count);
+  lengths_.reserve(count);
+  if (linear) {
     samples_.assign(points.begin(), points.end());
   } else {
     const std::size_t last = points.size() - 1;

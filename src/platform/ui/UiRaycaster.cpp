@@ -19,10 +19,19 @@ bool HasCanvasAbove(const Canvas& canvas) {
   return parent && parent->GetComponentInParent<Canvas>(/*includeInactive=*/true) != nullptr;
 }
 
-bool IsLiveRootCanvas(const Component* component, const Canvas*& canvas) {
-  canvas = dynamic_cast<const Canvas*>(component);
-  return canvas && canvas->IsAlive() && canvas->IsActiveAndEnabled() &&
-         !canvas->IsMarkedForDestroy() && !HasCanvasAbove(*canvas);
+bool IsLiveRootCanvas(const Canvas& canvas) {
+  return canvas.IsActiveAndEnabled() && !canvas.IsMarkedForDestroy() && !HasCanvasAbove(canvas);
+}
+
+// The enabled canvases of the scene (its index of them), in creation order, until `visit`
+// returns true.
+template <class Visit>
+bool ForEachRootCanvas(const Scene& scene, Visit&& visit) {
+  for (const ComponentList::Entry& entry : scene.Index<Canvas>(Scene::IndexOf::Enabled).Entries()) {
+    const auto* canvas = static_cast<const Canvas*>(entry.component);
+    if (canvas && IsLiveRootCanvas(*canvas) && visit(*canvas)) return true;
+  }
+  return false;
 }
 
 bool IsHit(const Graphic& graphic, Vector2 point) {
@@ -54,21 +63,15 @@ bool WalkInDrawingOrder(const GameObject& object, Visit& visit) {
 
 bool UiRaycaster::IsOverInterface(Scene& scene, Vector2 screenPixels) {
   auto hit = [screenPixels](const Graphic& graphic) { return IsHit(graphic, screenPixels); };
-  for (const Component* component : scene.ComponentsInOrder()) {
-    const Canvas* canvas = nullptr;
-    if (component && IsLiveRootCanvas(component, canvas) &&
-        WalkInDrawingOrder(canvas->gameObject(), hit))
-      return true;
-  }
-  return false;
+  return ForEachRootCanvas(scene, [&hit](const Canvas& canvas) { return WalkInDrawingOrder(canvas.gameObject(), hit); });
 }
 
 std::vector<Graphic*> UiRaycaster::GraphicsAt(Scene& scene, Vector2 screenPixels) {
   std::vector<const Canvas*> canvases;
-  for (const Component* component : scene.ComponentsInOrder()) {
-    const Canvas* canvas = nullptr;
-    if (component && IsLiveRootCanvas(component, canvas)) canvases.push_back(canvas);
-  }
+  ForEachRootCanvas(scene, [&canvases](const Canvas& canvas) {
+    canvases.push_back(&canvas);
+    return false;
+  });
   // Creation order already breaks ties, so a stable sort by sorting order is drawing order.
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->SortingOrder() < b->SortingOrder();
@@ -90,20 +93,20 @@ std::vector<Graphic*> UiRaycaster::GraphicsAt(Scene& scene, Vector2 screenPixels
 Button* UiRaycaster::ButtonAt(Scene& scene, Vector2 screenPixels) {
   Graphic* topmost = nullptr;
   int topmostOrder = 0;
-  for (const Component* component : scene.ComponentsInOrder()) {
-    const Canvas* canvas = nullptr;
-    if (!component || !IsLiveRootCanvas(component, canvas)) continue;
-    if (topmost && canvas->SortingOrder() < topmostOrder) continue;
+  ForEachRootCanvas(scene, [&](const Canvas& canvas) {
+    if (topmost && canvas.SortingOrder() < topmostOrder) return false;
     Graphic* last = nullptr;
     auto remember = [&last, screenPixels](Graphic& graphic) {
       if (IsHit(graphic, screenPixels)) last = &graphic;
       return false;
     };
-    WalkInDrawingOrder(canvas->gameObject(), remember);
-    if (!last) continue;
-    topmost = last;
-    topmostOrder = canvas->SortingOrder();
-  }
+    WalkInDrawingOrder(canvas.gameObject(), remember);
+    if (last) {
+      topmost = last;
+      topmostOrder = canvas.SortingOrder();
+    }
+    return false;
+  });
   return topmost ? topmost->gameObject().GetComponentInParent<Button>() : nullptr;
 }
 

@@ -336,6 +336,26 @@ TEST_F(WorldRendering, BallsAreShadedWithALighterUpperLeft) {
   }
 }
 
+// A coin is a face of its colour inside a darker rim, the same from one stamp as from two discs.
+TEST_F(WorldRendering, CoinsAreAFaceInsideADarkerRimWithOrWithoutStamps) {
+  AddCamera();
+  const Color gold{1, 0.8f, 0.2f, 1};
+  const Color rim{gold.r * 0.62f, gold.g * 0.62f, gold.b * 0.62f, 1};
+  for (const bool stamps : {true, false}) {
+    SCOPED_TRACE(stamps ? "with stamps" : "without stamps");
+    renderer.SetStampsEnabled(stamps);
+    auto& coin = Mesh("coin", {0, 0, 0}, MeshKind::Cylinder, 0.5f);
+    coin.material().SetMainColor(gold);
+    const engine::RenderStats& stats = Render();
+    EXPECT_TRUE(Near(At(0, 0), gold)) << render_testing::Describe(At(0, 0));
+    EXPECT_TRUE(Near(At(0.225f, 0), rim)) << render_testing::Describe(At(0.225f, 0));
+    EXPECT_TRUE(Near(At(0, -0.225f), rim)) << render_testing::Describe(At(0, -0.225f));
+    EXPECT_TRUE(Near(At(0.3f, 0), render_testing::kBackground));
+    EXPECT_EQ(stats.vertices, stamps ? 4 : 8) << "a stamp copies the whole coin at once";
+    engine::DestroyImmediate(&coin.gameObject());
+  }
+}
+
 TEST_F(WorldRendering, AnUnknownImageIsWarnedAboutOnceAndDrawnAsATintedRoundedRectangle) {
   AddCamera();
   auto& sprite = Sprite("icon", {0, 0, 0}, kGreen, 1);
