@@ -89,9 +89,18 @@ void HttpRemoteConfig::FetchConfigs(const Core::Remote::UserAttributes& user, co
     Deliver(request.handOver, FromCache(request.cacheFile, std::move(early)));
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // The fetch runs on a worker thread, and the page has none: the cache stands in.
+  (void)user;
+  (void)app;
+  early.notes.emplace_back(engine::LogSeverity::Warning,
+                           std::string(kLogPrefix) + "the browser build does not fetch " + *url + "; using the cache");
+  Deliver(request.handOver, FromCache(request.cacheFile, std::move(early)));
+#else
   request.url = *url;
   request.headers = AttributeHeaders(user, app);
   Enqueue(std::move(request));
+#endif
 }
 
 void HttpRemoteConfig::Enqueue(Request request) {
