@@ -34,10 +34,19 @@ function findChromium() {
   return null;
 }
 
+// Serves the build, and the shipped remote settings under /remote/ (as a settings server would),
+// noting the attribute header of each settings request.
+const settingsRequests = [];
 function serve(folder) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = http.createServer((request, reply) => {
     const name = decodeURIComponent(request.url.split('?')[0]);
+    if (name === '/remote/production.json') {
+      settingsRequests.push(request.headers['x-remote-user-attributes']);
+      reply.writeHead(200, { 'Content-Type': 'application/json' });
+      reply.end(fs.readFileSync(path.join(__dirname, '../../assets/remote/production.json')));
+      return;
+    }
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
     if (!file.startsWith(folder)) { reply.writeHead(403); reply.end(); return; }
     fs.readFile(file, (error, body) => {
@@ -139,7 +148,8 @@ async function main() {
                { stdio: 'ignore' });
 
   const server = await serve(path.resolve(webFolder));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}/?args=${encodeURIComponent('--remote-config-url ' + origin + '/remote')}`;
   const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run', '--user-data-dir=' + path.join(work, 'profile')];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
@@ -168,6 +178,9 @@ async function main() {
 
     const start = await state(page);
     if (!start || start.scene !== 'Main') fail('no main scene state: ' + JSON.stringify(start));
+    const kRemote = 2;  // the settings came from the server, through the browser's fetch
+    if (start.boot.origin !== kRemote || settingsRequests.length !== 1 || !settingsRequests[0])
+      fail(`the remote settings were not fetched: origin ${start.boot.origin}, requests ${JSON.stringify(settingsRequests)}`);
     const board = pagePoint(270, 350), ballButton = pagePoint(270, 893);
     const rich = await waitFor('a dropped ball and $6 for the Ball upgrade', 90000, async () => {
       const now = await state(page);
