@@ -26,6 +26,8 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+# The browser test drives Chromium from node; a node installed some other way will do.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#packages[@]} packages are installed"

@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -51,7 +55,20 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // Where the renderer finds the images the scenes name.
 std::filesystem::path ImagesFolder(GameSession& session) { return session.assets().Root() / "images"; }
 
+#ifdef __EMSCRIPTEN__
+App* browserApp = nullptr;  // the page's one app, never deleted
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page reads the state through this (a copy kept until the next call).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pegfall_state_json() {
+  static std::string json;
+  json = browserApp ? browserApp->StateJson() : std::string();
+  return json.c_str();
+}
+#endif
 
 App::App(CommandLine options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
@@ -63,7 +80,13 @@ int App::Main(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "pegfall: " << error << "\n";
     return kUsageError;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page the frames run after main() has returned: the app lives as long as the page.
+  browserApp = new App(options, out, err);
+  return browserApp->Run();
+#else
   return App(options, out, err).Run();
+#endif
 }
 
 int App::Run() {
@@ -85,7 +108,7 @@ int App::Run() {
   std::string reason;
   if (std::unique_ptr<engine::Window> window =
           engine::Window::Open(engine::Window::kDefaultWidth, engine::Window::kDefaultHeight, reason))
-    return RunInWindow(*window);
+    return RunInWindow(std::move(window));
 
   out_ << "pegfall: no display (" << reason << "): ";
   if (!options_.frames && !options_.seconds && !options_.autoplay) {
@@ -189,98 +212,151 @@ int App::RunHeadless() {
   return Finish(session, autoplay ? &*autoplay : nullptr, wallSeconds);
 }
 
-int App::RunInWindow(engine::Window& window) {
+struct App::WindowRun {
+  WindowRun(std::unique_ptr<engine::Window> openWindow, GameSession::Options options)
+      : window(std::move(openWindow)), session(std::move(options)) {}
+
+  std::unique_ptr<engine::Window> window;  // before the session: the renderer draws into it
+  GameSession session;
+  std::optional<Autoplay> autoplay;
+  std::optional<EffectDevices> devices;  // sound and rumble for the window's run
+  std::optional<ScriptRunner> script;    // started with the main scene
+  std::optional<engine::SceneRenderer> renderer;
+  std::optional<engine::EventPump> pump;
+  engine::FramePacer pacer;
+  bool booting = true;
+  Clock::time_point began;  // of the boot, then of the main scene
+  Clock::time_point last;   // the previous frame
+  double bootDeadline = 0;
+  double clockAtStart = 0;
+  std::uint64_t framesRun = 0;
+  std::optional<int> exitCode;  // set when the run is over
+};
+
+App::~App() = default;
+
+std::string App::StateJson() {
+  if (!run_) return {};
+  return GameState::Of(run_->session).ToJson().dump();
+}
+
+int App::RunInWindow(std::unique_ptr<engine::Window> window) {
   if (options_.fps) engine::FrameRate::SetTarget(*options_.fps);
   Managers::CoreManager::LeaveFrameRateToCommandLine(options_.fps.has_value());
-  GameSession session(SessionOptions());
+  run_ = std::make_unique<WindowRun>(std::move(window), SessionOptions());
+  WindowRun& run = *run_;
   std::string error;
-  if (!session.Open(error)) {
+  if (!run.session.Open(error)) {
     err_ << "pegfall: " << error << "\n";
     return 1;
   }
-  engine::Engine& engine = session.engine();
-  std::optional<Autoplay> autoplay;
-  if (options_.autoplay) autoplay.emplace(session);
-  EffectDevices devices(engine, options_.mute);
+  engine::Engine& engine = run.session.engine();
+  if (options_.autoplay) run.autoplay.emplace(run.session);
+  run.devices.emplace(engine, options_.mute);
   if (options_.volume) engine.sound().SetMasterVolume(*options_.volume);
-
-  engine::SceneRenderer renderer(window.renderer(), ImagesFolder(session));
-  engine.SetRenderer(&renderer);
-  engine::EventPump pump(engine);
-  engine::FramePacer pacer;
-  const auto booted = Clock::now();
-  switch (ShowBoot(session, window, pump, pacer)) {
-    case BootEnd::MainScene: break;
-    case BootEnd::Closed: return Finish(session, nullptr, SecondsSince(booted));
-    case BootEnd::Failed: return 1;
-  }
-
-  std::optional<ScriptRunner> script = StartScript(session);
-  const auto began = Clock::now();
-  const double clockAtStart = engine::Time::Clock();
-  auto last = began;
-  std::uint64_t framesRun = 0;
-  if (LimitReached(0, 0)) {  // nothing to run: the scene as it stands
-    renderer.Render(engine.scene());
-    if (options_.screenshot && !SaveScreenshot(window.renderer())) failed_ = true;
-    window.Present();
-  }
-  pump.Pump();
-  for (bool done = LimitReached(0, 0); !done;) {
-    const auto now = Clock::now();
-    const float delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
-    last = now;
-    if (autoplay) autoplay->BeforeFrame();
-    if (script) script->BeforeFrame();
-    engine.Frame(delta);  // draws the frame through the attached renderer
-    ++framesRun;
-    // Events that came during the frame go to the next one; a close request ends the run
-    // with this frame, so the picture of the last frame is read back before it is presented.
-    pump.Pump();
-    done = engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape) ||
-           LimitReached(framesRun, engine::Time::Clock() - clockAtStart);
-    if (done && options_.screenshot && !SaveScreenshot(window.renderer())) failed_ = true;
-    window.Present();
-    if (!done) pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
-  }
-  engine.SetRenderer(nullptr);
-  FinishScript(script);
-  return Finish(session, autoplay ? &*autoplay : nullptr, SecondsSince(began));
+  run.renderer.emplace(run.window->renderer(), ImagesFolder(run.session));
+  engine.SetRenderer(&*run.renderer);
+  run.pump.emplace(engine);
+  run.began = run.last = Clock::now();
+  run.bootDeadline = run.session.BootDeadline();
+  run.pump->Pump();
+#ifdef __EMSCRIPTEN__
+  // The page's own loop calls the frame from here on; this returns to let the page run.
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        if (!static_cast<App*>(app)->Tick()) emscripten_cancel_main_loop();
+      },
+      this, 0, 0);
+  return 0;
+#else
+  while (Tick()) run.pacer.Wait(run.window->RefreshRate(), run.window->VSyncInEffect());
+  return *run.exitCode;
+#endif
 }
 
-// The boot scene's frames in the window at the real frame rate, until its main scene has had
-// its first frame (said on the output), the player closes the window, or boot runs past its
-// deadline (wall time: the splash's minimum wait, the fetch's time-out and a little more).
-App::BootEnd App::ShowBoot(GameSession& session, engine::Window& window, engine::EventPump& pump,
-                           engine::FramePacer& pacer) {
-  engine::Engine& engine = session.engine();
-  const auto began = Clock::now();
-  auto last = began;
-  const double deadline = session.BootDeadline();
-  pump.Pump();
-  while (!session.InMainScene()) {
-    if (engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape))
-      return BootEnd::Closed;
-    if (SecondsSince(began) >= deadline) {
-      err_ << "pegfall: the boot scene did not load the main scene within " << deadline << " s\n";
-      return BootEnd::Failed;
-    }
-    const auto now = Clock::now();
-    const float delta = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
-    last = now;
-    engine.Frame(delta);
-    pump.Pump();
-    window.Present();
-    pacer.Wait(window.RefreshRate(), window.VSyncInEffect());
+bool App::Tick() {
+  WindowRun& run = *run_;
+  if (run.exitCode) return false;
+  const auto now = Clock::now();
+  const float delta = std::min(std::chrono::duration<float>(now - run.last).count(), kMaxFrameDelta);
+  run.last = now;
+  if (!run.booting) return MainTick(delta);
+  if (!run.session.InMainScene()) return BootTick(delta);
+  return EnterMainScene();
+}
+
+// The boot scene's frames at the real frame rate, until its main scene has had its first frame,
+// the player closes the window, or boot runs past its deadline (wall time: the splash's minimum
+// wait, the fetch's time-out and a little more).
+bool App::BootTick(float delta) {
+  WindowRun& run = *run_;
+  engine::Engine& engine = run.session.engine();
+  if (engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape)) {
+    EndRun(Finish(run.session, nullptr, SecondsSince(run.began)));
+    return false;
   }
+  if (SecondsSince(run.began) >= run.bootDeadline) {
+    err_ << "pegfall: the boot scene did not load the main scene within " << run.bootDeadline << " s\n";
+    EndRun(1);
+    return false;
+  }
+  engine.Frame(delta);
+  run.pump->Pump();
+  run.window->Present();
+  return true;
+}
+
+// Once the main scene's first frame is on screen: says so, and the limits count from here.
+bool App::EnterMainScene() {
+  WindowRun& run = *run_;
+  engine::Engine& engine = run.session.engine();
   std::string error;
-  if (!session.CheckMainScene(error)) {
+  if (!run.session.CheckMainScene(error)) {
     err_ << "pegfall: " << error << "\n";
-    return BootEnd::Failed;
+    EndRun(1);
+    return false;
   }
   out_ << "pegfall: main scene ready" << std::endl;
-  return BootEnd::MainScene;
+  run.booting = false;
+  run.script = StartScript(run.session);
+  run.began = run.last = Clock::now();
+  run.clockAtStart = engine::Time::Clock();
+  if (LimitReached(0, 0)) {  // nothing to run: the scene as it stands
+    run.renderer->Render(engine.scene());
+    if (options_.screenshot && !SaveScreenshot(run.window->renderer())) failed_ = true;
+    run.window->Present();
+    engine.SetRenderer(nullptr);
+    FinishScript(run.script);
+    EndRun(Finish(run.session, run.autoplay ? &*run.autoplay : nullptr, SecondsSince(run.began)));
+    return false;
+  }
+  run.pump->Pump();
+  return true;
 }
+
+bool App::MainTick(float delta) {
+  WindowRun& run = *run_;
+  engine::Engine& engine = run.session.engine();
+  if (run.autoplay) run.autoplay->BeforeFrame();
+  if (run.script) run.script->BeforeFrame();
+  engine.Frame(delta);  // draws the frame through the attached renderer
+  ++run.framesRun;
+  // Events that came during the frame go to the next one; a close request ends the run
+  // with this frame, so the picture of the last frame is read back before it is presented.
+  run.pump->Pump();
+  const bool done = engine.application().QuitRequested() ||
+                    engine.keyboard().WasPressedThisFrame(engine::Key::Escape) ||
+                    LimitReached(run.framesRun, engine::Time::Clock() - run.clockAtStart);
+  if (done && options_.screenshot && !SaveScreenshot(run.window->renderer())) failed_ = true;
+  run.window->Present();
+  if (!done) return true;
+  engine.SetRenderer(nullptr);
+  FinishScript(run.script);
+  EndRun(Finish(run.session, run.autoplay ? &*run.autoplay : nullptr, SecondsSince(run.began)));
+  return false;
+}
+
+void App::EndRun(int exitCode) { run_->exitCode = exitCode; }
 
 bool App::SaveScreenshot(SDL_Renderer* renderer) {
   std::string error;

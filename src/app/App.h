@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +44,14 @@ class App {
   static constexpr int kUsageError = 2;
 
   App(CommandLine options, std::ostream& out, std::ostream& err);
+  ~App();
   int Run();
   // The whole program: parses the arguments after the program name and runs them; an error in
   // them is one line on `err` and kUsageError.
   static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  // The game's state as the state file has it (JSON), for the page that runs the game; empty
+  // before the window run has its session open.
+  std::string StateJson();
 
  private:
   // The frame that makes the picture for --screenshot: drawn, not yet presented.
@@ -55,12 +60,20 @@ class App {
     bool saved = false;
   };
 
-  enum class BootEnd { MainScene, Closed, Failed };
+  // Everything a run in a window holds on to between frames (App.cpp).
+  struct WindowRun;
 
   bool CheckOutputFolders();
-  BootEnd ShowBoot(GameSession& session, engine::Window& window, engine::EventPump& pump, engine::FramePacer& pacer);
   int RunHeadless();
-  int RunInWindow(engine::Window& window);
+  int RunInWindow(std::unique_ptr<engine::Window> window);
+  // One pass of the window loop: the desktop repeats it, keeping the frame rate between passes;
+  // the browser calls it once per animation frame, so the page is never blocked. False once
+  // the run is over (its exit code is then in run_).
+  bool Tick();
+  bool BootTick(float delta);
+  bool EnterMainScene();
+  bool MainTick(float delta);
+  void EndRun(int exitCode);
   GameSession::Options SessionOptions() const;
   bool StartSession(GameSession& session);
   int FramesToRun(float frameDelta) const;
@@ -77,4 +90,5 @@ class App {
   std::ostream& err_;
   bool failed_ = false;  // a file could not be written: the run ends with 1
   std::optional<Script> script_;
+  std::unique_ptr<WindowRun> run_;
 };

@@ -15,21 +15,35 @@ namespace {
 // recorded as (low bits) and the bounce of the contact (high 32 bits, a float), worked out once at
 // first touch instead of on every sub-step. One that was not recorded carries null, so its
 // separation is not reported either.
-static_assert(sizeof(std::uintptr_t) >= 8, "the mark packs a float beside the kind");
-
+#if UINTPTR_MAX > 0xffffffffu
 void* MarkFor(ContactKind exitKind, float bounce) {
   std::uint32_t bits;
   std::memcpy(&bits, &bounce, sizeof bits);
   return reinterpret_cast<void*>((std::uintptr_t{bits} << 32) | (static_cast<std::uintptr_t>(exitKind) + 1));
-}
-ContactKind ExitKindOf(void* mark) {
-  return static_cast<ContactKind>((reinterpret_cast<std::uintptr_t>(mark) & 0xffu) - 1);
 }
 float BounceOf(void* mark) {
   const auto bits = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mark) >> 32);
   float bounce;
   std::memcpy(&bounce, &bits, sizeof bounce);
   return bounce;
+}
+#else
+// 32-bit pointers (the browser build): the kind takes the low 8 bits of the bounce's float, so
+// the bounce keeps 15 of its 23 fraction bits.
+void* MarkFor(ContactKind exitKind, float bounce) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &bounce, sizeof bits);
+  return reinterpret_cast<void*>(std::uintptr_t{(bits & ~0xffu) | (static_cast<std::uint32_t>(exitKind) + 1)});
+}
+float BounceOf(void* mark) {
+  const auto bits = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(mark)) & ~0xffu;
+  float bounce;
+  std::memcpy(&bounce, &bits, sizeof bounce);
+  return bounce;
+}
+#endif
+ContactKind ExitKindOf(void* mark) {
+  return static_cast<ContactKind>((reinterpret_cast<std::uintptr_t>(mark) & 0xffu) - 1);
 }
 
 Collider2D* ColliderOf(const cpShape* shape) { return static_cast<Collider2D*>(cpShapeGetUserData(shape)); }

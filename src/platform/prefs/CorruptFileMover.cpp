@@ -75,8 +75,10 @@ CorruptFileMover::Outcome CorruptFileMover::MoveCompanions(const std::filesystem
 
 int CorruptFileMover::RenameWithoutReplacing(const std::filesystem::path& from,
                                              const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE  // not in the browser build's C library
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // The file system cannot rename without replacing; check first (a narrow race we accept).
   if (Exists(to)) return EEXIST;
   std::error_code error;

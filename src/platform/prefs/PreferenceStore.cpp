@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/BrowserStorage.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/CorruptFileMover.h"
 
@@ -337,6 +338,7 @@ void PreferenceStore::CommitIfDue() {
 bool PreferenceStore::WriteUnwritten(SqliteError& reason) {
   if (table_->Apply(unwritten_)) {
     unwritten_ = {};
+    BrowserStorage::Committed();
     return true;
   }
   reason = lastRefusal_ = table_->LastError();

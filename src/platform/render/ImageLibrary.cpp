@@ -1,7 +1,9 @@
 #include "platform/render/ImageLibrary.h"
 
 #include <SDL.h>
+#ifdef PEGFALL_HAS_SDL_IMAGE
 #include <SDL_image.h>
+#endif
 
 #include <system_error>
 #include <utility>
@@ -41,8 +43,14 @@ ImageLibrary::Image ImageLibrary::Load(const std::string& name) const {
   const std::filesystem::path file = folder_ / (name + ".png");
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(file, ignored)) return missing("no file " + file.string());
+#ifdef PEGFALL_HAS_SDL_IMAGE
   SDL_Surface* picture = IMG_Load(file.string().c_str());
   if (!picture) return missing("cannot read " + file.string() + ": " + IMG_GetError());
+#else
+  // The browser build leaves out the image decoder: the game's scenes draw shapes and texts.
+  SDL_Surface* picture = nullptr;
+  if (!picture) return missing("this build reads no PNG files");
+#endif
   Image image{SDL_CreateTextureFromSurface(renderer_, picture), picture->w, picture->h};
   SDL_FreeSurface(picture);
   if (!image.texture) return missing("cannot make a texture of " + file.string() + ": " + SDL_GetError());

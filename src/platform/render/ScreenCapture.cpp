@@ -1,7 +1,9 @@
 #include "platform/render/ScreenCapture.h"
 
 #include <SDL.h>
+#ifdef PEGFALL_HAS_SDL_IMAGE
 #include <SDL_image.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -55,11 +57,19 @@ bool EncodePng(SDL_Surface* picture, std::string& bytes, std::string& reason) {
   stream->seek = &StringEnd;  // the writer only appends; where it asks, it stands at the end
   stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
   stream->close = &CloseStream;
+#ifdef PEGFALL_HAS_SDL_IMAGE
   if (IMG_SavePNG_RW(picture, stream, 1) != 0) {
     reason = std::string("could not make the PNG: ") + IMG_GetError();
     return false;
   }
   return true;
+#else
+  // The browser build has no PNG encoder; the page takes its own screenshots.
+  (void)picture;
+  SDL_RWclose(stream);
+  reason = "this build writes no PNG files";
+  return false;
+#endif
 }
 
 // The size in output pixels of what the renderer draws into. A window with a logical size shows

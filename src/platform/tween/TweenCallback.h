@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -19,7 +20,9 @@ class TweenCallback;
 template <class R, class... Args>
 class TweenCallback<R(Args...)> {
  public:
-  static constexpr std::size_t kCapacity = 4 * sizeof(void*);
+  // Four 64-bit words on every target: a handle holds a 64-bit count beside its pointer, so a
+  // 32-bit build (the browser's) needs the same room as a 64-bit one.
+  static constexpr std::size_t kCapacity = 4 * sizeof(std::uint64_t);
 
   TweenCallback() = default;
   TweenCallback(std::nullptr_t) {}  // NOLINT: "no callback" reads naturally as nullptr

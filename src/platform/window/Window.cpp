@@ -67,8 +67,14 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string& error) 
   if (IsInvisibleDriver(driverName) && !WasAskedFor(driverName))
     return Fail(error, "SDL found only its '" + driverName + "' video driver, which shows nothing");
 
+#ifdef __EMSCRIPTEN__
+  // In the page the canvas follows the browser window, drawn at the device's pixel ratio.
+  constexpr Uint32 kPlatformFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+  constexpr Uint32 kPlatformFlags = 0;
+#endif
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
   if (!window) return Fail(error, std::string("the window could not be made: ") + SDL_GetError());
 
   const bool vsync = FrameRate::VSyncCount() > 0;

@@ -21,6 +21,14 @@ EventPipeline::EventPipeline(Options options) : options_(std::move(options)) {
                          "' is not an http or https URL; events stay queued");
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // The collector posts from a worker thread, and the page has none.
+  if (options_.collector) {
+    engine::Log::Warning("Service events: the browser build sends nothing to " + options_.collector->url +
+                         "; events stay queued in the data folder");
+    return;
+  }
+#endif
   if (options_.collector && queue_->Durable())
     collector_ = std::make_unique<EventCollector>(QueueFile(), std::move(*options_.collector));
 }

@@ -1,6 +1,8 @@
 #include "services/http/HttpTransfer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +11,7 @@
 
 namespace services {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct CurlDeleter {
@@ -46,6 +49,7 @@ void InitialiseCurlOnce() {
 }
 
 }  // namespace
+#endif
 
 std::string HttpTransfer::SchemeOf(std::string_view url) {
   const auto colon = url.find("://");
@@ -63,6 +67,17 @@ HttpReply HttpTransfer::Post(const std::string& url, const std::vector<std::stri
   return Perform(url, headers, &body);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page cannot wait for a reply: the browser delivers it to its own event loop, which only runs
+// once the frame has returned. This blocking form therefore fails at once in the browser build,
+// which sends nothing through it.
+HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::string>&, const std::string_view*) const {
+  (void)cancel_;  // nothing to cancel
+  HttpReply reply;
+  reply.error = "the browser build cannot wait for " + url;
+  return reply;
+}
+#else
 HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::string>& headers,
                                 const std::string_view* body) const {
   HttpReply reply;
@@ -126,5 +141,7 @@ HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::s
   }
   return reply;
 }
+
+#endif
 
 }  // namespace services

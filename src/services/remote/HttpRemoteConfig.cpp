@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "services/http/BrowserFetch.h"
 #include "services/http/HttpTransfer.h"
 #include "services/remote/RemoteConfigCache.h"
 
@@ -89,9 +90,19 @@ void HttpRemoteConfig::FetchConfigs(const Core::Remote::UserAttributes& user, co
     Deliver(request.handOver, FromCache(request.cacheFile, std::move(early)));
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // The page has no worker thread: the browser's fetch calls back between frames.
+  request.url = *url;
+  request.headers = AttributeHeaders(user, app);
+  BrowserFetch::Get(request.url, request.headers, options_.limits,
+                    [this, alive = std::weak_ptr<bool>(alive_), request](const HttpReply& reply) {
+                      if (!alive.expired()) Deliver(request.handOver, OutcomeOf(request, reply));
+                    });
+#else
   request.url = *url;
   request.headers = AttributeHeaders(user, app);
   Enqueue(std::move(request));
+#endif
 }
 
 void HttpRemoteConfig::Enqueue(Request request) {
@@ -120,7 +131,10 @@ void HttpRemoteConfig::WorkerLoop() {
 }
 
 HttpRemoteConfig::Outcome HttpRemoteConfig::Fetch(const Request& request) const {
-  const HttpReply reply = HttpTransfer(options_.limits, &stopping_).Get(request.url, request.headers);
+  return OutcomeOf(request, HttpTransfer(options_.limits, &stopping_).Get(request.url, request.headers));
+}
+
+HttpRemoteConfig::Outcome HttpRemoteConfig::OutcomeOf(const Request& request, const HttpReply& reply) {
   std::string failure;
   engine::Json settings;
   if (!reply.completed) {

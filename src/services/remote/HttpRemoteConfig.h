@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/registry/Json.h"
 #include "services/http/HttpLimits.h"
+#include "services/http/HttpReply.h"
 
 namespace services {
 
@@ -84,6 +85,8 @@ class HttpRemoteConfig final : public Core::Remote::RemoteConfigService {
   std::optional<std::string> RequestUrl(std::vector<std::pair<engine::LogSeverity, std::string>>& notes) const;
   static Outcome FromCache(const std::filesystem::path& cacheFile, Outcome outcome);
   Outcome Fetch(const Request& request) const;
+  // What a reply (or a transfer that got none) to `request` comes to; writes the cache.
+  static Outcome OutcomeOf(const Request& request, const HttpReply& reply);
   void Deliver(const std::weak_ptr<engine::FrameHandOver>& handOver, Outcome outcome);
   void Enqueue(Request request);
   void WorkerLoop();

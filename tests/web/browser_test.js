@@ -1,0 +1,219 @@
+// The browser build played in headless Chromium on a phone-sized touch screen:
+//   node browser_test.js <build/web folder> <desktop pegfall executable>
+// It serves the folder on a loopback port of its own, waits for "main scene ready", compares
+// the page's first main-scene picture with the desktop's offscreen picture of the same state,
+// taps the board until a ball has dropped and the money grew enough for the Ball upgrade, buys
+// it, reloads the page and checks that the money and the level were kept. Prints the times it
+// measured. Exit code 0 passes, 1 fails.
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [webFolder, desktopGame] = process.argv.slice(2);
+const kGame = { width: 540, height: 960 };           // the game's picture, in its pixels
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kTolerance = 0.12 * 255;                       // per channel, as the scene picture tests
+const kStepMs = 250;
+
+function fail(message) {
+  console.error('browser test: FAIL: ' + message);
+  process.exit(1);
+}
+
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  return null;
+}
+
+// Serves the build, and the shipped remote settings under /remote/ (as a settings server would),
+// noting the attribute header of each settings request.
+const settingsRequests = [];
+function serve(folder) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, reply) => {
+    const name = decodeURIComponent(request.url.split('?')[0]);
+    if (name === '/remote/production.json') {
+      settingsRequests.push(request.headers['x-remote-user-attributes']);
+      reply.writeHead(200, { 'Content-Type': 'application/json' });
+      reply.end(fs.readFileSync(path.join(__dirname, '../../assets/remote/production.json')));
+      return;
+    }
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(folder)) { reply.writeHead(403); reply.end(); return; }
+    fs.readFile(file, (error, body) => {
+      if (error) { reply.writeHead(404); reply.end(); return; }
+      reply.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      reply.end(body);
+    });
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Polls `probe` until it returns something truthy, at most `ms`.
+async function waitFor(what, ms, probe) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) fail('timed out after ' + ms + ' ms waiting for ' + what);
+    await new Promise(resolve => setTimeout(resolve, kStepMs));
+  }
+}
+
+const state = page => page.evaluate(() =>
+  typeof Module !== 'undefined' && Module.calledRun ? JSON.parse(Module.ccall('pegfall_state_json', 'string', [], []) || 'null') : null);
+
+// Where a point of the game's picture (pixels from the top left) is on the page: the canvas
+// fills the viewport and the picture is letterboxed in it.
+function pagePoint(x, y) {
+  const scale = Math.min(kPhone.width / kGame.width, kPhone.height / kGame.height);
+  return { x: (kPhone.width - kGame.width * scale) / 2 + x * scale, y: (kPhone.height - kGame.height * scale) / 2 + y * scale };
+}
+
+// A finger held for a few frames, as a player's tap lasts.
+async function tap(page, point) {
+  await page.touchscreen.touchStart(point.x, point.y);
+  await new Promise(resolve => setTimeout(resolve, 80));
+  await page.touchscreen.touchEnd();
+}
+
+async function openGame(page, url) {
+  const lines = [];
+  const ready = new Promise(resolve => {
+    const listen = message => {
+      lines.push(message.text());
+      if (message.text().includes('main scene ready')) { page.off('console', listen); resolve(); }
+    };
+    page.on('console', listen);
+  });
+  const began = Date.now();
+  await page.goto(url);
+  await Promise.race([ready, new Promise(resolve => setTimeout(resolve, 90000))]);
+  if (!lines.some(line => line.includes('main scene ready')))
+    fail('no "main scene ready" on the console within 90 s; it said:\n  ' + lines.join('\n  '));
+  const firstFrame = await page.evaluate(() => window.pegfallFirstFrameAt);
+  return { readyMs: Date.now() - began, firstFrameMs: firstFrame };
+}
+
+// Samples both pictures on a grid over the game's picture and counts the points whose colours
+// differ by more than the tolerance in a channel.
+async function compareWithDesktop(page, desktopPng) {
+  const pageShot = await page.screenshot({ encoding: 'base64' });
+  const desktop = fs.readFileSync(desktopPng).toString('base64');
+  const viewer = await page.browser().newPage();
+  const result = await viewer.evaluate(async (pageShot, desktop, game, tolerance) => {
+    const pixels = async data => {
+      const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return { w: image.width, h: image.height, data: context.getImageData(0, 0, image.width, image.height).data };
+    };
+    const a = await pixels(pageShot), b = await pixels(desktop);
+    const scale = Math.min(a.w / game.width, a.h / game.height);
+    const ox = (a.w - game.width * scale) / 2, oy = (a.h - game.height * scale) / 2;
+    let points = 0, differing = 0;
+    const examples = [];
+    for (let y = 10; y < game.height; y += 20) {
+      for (let x = 10; x < game.width; x += 20) {
+        const ia = (Math.round(oy + y * scale) * a.w + Math.round(ox + x * scale)) * 4;
+        const ib = (y * b.w + x) * 4;
+        const far = [0, 1, 2].some(c => Math.abs(a.data[ia + c] - b.data[ib + c]) > tolerance);
+        ++points;
+        if (far) { ++differing; if (examples.length < 5) examples.push(`(${x},${y}) page ${a.data.slice(ia, ia + 3)} desktop ${b.data.slice(ib, ib + 3)}`); }
+      }
+    }
+    return { points, differing, examples, size: [b.w, b.h] };
+  }, pageShot, desktop, kGame, kTolerance);
+  await viewer.close();
+  return result;
+}
+
+async function main() {
+  if (!webFolder || !desktopGame) fail('usage: node browser_test.js <build/web> <pegfall>');
+  const chromium = findChromium();
+  if (!chromium) fail('no chromium on PATH');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pegfall-browser-'));
+  const desktopPng = path.join(work, 'desktop.png');
+  execFileSync(desktopGame, ['--headless', '--frames', '0', '--screenshot', desktopPng, '--data-dir', path.join(work, 'data')],
+               { stdio: 'ignore' });
+
+  const server = await serve(path.resolve(webFolder));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}/?args=${encodeURIComponent('--remote-config-url ' + origin + '/remote')}`;
+  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--user-data-dir=' + path.join(work, 'profile')];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
+  const watchdog = setTimeout(() => { browser.process()?.kill('SIGKILL'); fail('the test ran over 4 minutes'); }, 240000);
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await page.evaluateOnNewDocument(() => {
+      // The first animation frame after the game's main() ran: its first drawn frame.
+      const original = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = callback => original(time => {
+        if (window.pegfallFirstFrameAt === undefined && typeof Module !== 'undefined' && Module.calledRun)
+          window.pegfallFirstFrameAt = performance.now();
+        callback(time);
+      });
+    });
+    const opened = await openGame(page, url);
+
+    const picture = await compareWithDesktop(page, desktopPng);
+    console.log(`browser test: picture: ${picture.differing} of ${picture.points} samples differ from the desktop's`);
+
+    if (picture.size[0] !== kGame.width || picture.size[1] !== kGame.height) fail('the desktop picture is ' + picture.size);
+    if (picture.differing > picture.points * 0.05)
+      fail('the page does not look like the desktop picture: ' + picture.examples.join('; '));
+
+    const start = await state(page);
+    if (!start || start.scene !== 'Main') fail('no main scene state: ' + JSON.stringify(start));
+    const kRemote = 2;  // the settings came from the server, through the browser's fetch
+    if (start.boot.origin !== kRemote || settingsRequests.length !== 1 || !settingsRequests[0])
+      fail(`the remote settings were not fetched: origin ${start.boot.origin}, requests ${JSON.stringify(settingsRequests)}`);
+    const board = pagePoint(270, 350), ballButton = pagePoint(270, 893);
+    const rich = await waitFor('a dropped ball and $6 for the Ball upgrade', 90000, async () => {
+      const now = await state(page);
+      if (now.money >= 6 && now.ballsDropped > 0) return now;
+      await tap(page, board);
+      return null;
+    });
+    if (!(rich.moneyEarned > start.moneyEarned)) fail('the money did not grow: ' + JSON.stringify(rich));
+    await tap(page, ballButton);
+    const bought = await waitFor('the Ball upgrade', 10000, async () => {
+      const now = await state(page);
+      return now.levels.Ball === start.levels.Ball + 1 ? now : null;
+    });
+    // Settled: no ball in flight, so the money stays as it is until the reload.
+    const settled = await waitFor('the balls to land', 30000, async () => {
+      const a = await state(page);
+      await new Promise(resolve => setTimeout(resolve, 700));
+      const b = await state(page);
+      return a.ballsInHand === a.ballSupply && a.money === b.money ? b : null;
+    });
+    await new Promise(resolve => setTimeout(resolve, 1500));  // past the storage's throttle
+    await openGame(page, url);  // the same address again: a reload
+    const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
+    if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
+      fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
+    console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
+                ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload`);
+  } finally {
+    clearTimeout(watchdog);
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch(error => fail(error.stack || String(error)));
