@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool sqlite3
+  python3-matplotlib
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
+#include "app/PlayTrace.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -109,6 +110,12 @@ bool App::CheckOutputFolders() {
   return true;
 }
 
+Autoplay::Settings App::AutoplaySettings() const {
+  Autoplay::Settings settings;
+  if (options_.tapPace) settings.tapInterval = static_cast<float>(1.0 / *options_.tapPace);
+  return settings;
+}
+
 GameSession::Options App::SessionOptions() const {
   GameSession::Options sessionOptions;
   sessionOptions.seed = options_.seed;
@@ -142,7 +149,7 @@ int App::RunHeadless() {
   GameSession session(SessionOptions());
   if (!StartSession(session)) return 1;
   std::optional<Autoplay> autoplay;
-  if (options_.autoplay) autoplay.emplace(session);
+  if (options_.autoplay) autoplay.emplace(session, AutoplaySettings());
 
   // Drawing costs time, so only the last frame is drawn, and only for a screenshot.
   std::optional<engine::OffscreenTarget> target;
@@ -152,13 +159,24 @@ int App::RunHeadless() {
     if (target->IsValid()) renderer.emplace(target->renderer(), ImagesFolder(session));
   }
 
+  std::optional<PlayTrace> trace;
+  if (options_.traceFile) {
+    std::string error;
+    if (!trace.emplace(*options_.traceFile, 1.0).Open(error)) {
+      err_ << "pegfall: " << error << "\n";
+      return 1;
+    }
+  }
+
   const auto began = Clock::now();
   const int frames = FramesToRun(session.engine().HeadlessFrameDelta());
   for (int i = 0; i < frames; ++i) {
     if (renderer && i == frames - 1) session.engine().SetRenderer(&*renderer);
     if (autoplay) autoplay->BeforeFrame();
     session.Frame();
+    if (trace) trace->AfterFrame(session);
   }
+  if (trace) trace->Close(session);
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);
@@ -182,7 +200,7 @@ int App::RunInWindow(engine::Window& window) {
   }
   engine::Engine& engine = session.engine();
   std::optional<Autoplay> autoplay;
-  if (options_.autoplay) autoplay.emplace(session);
+  if (options_.autoplay) autoplay.emplace(session, AutoplaySettings());
 
   engine::SceneRenderer renderer(window.renderer(), ImagesFolder(session));
   engine.SetRenderer(&renderer);

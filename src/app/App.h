@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 
 class Autoplay;
@@ -60,6 +61,8 @@ class App {
   int RunHeadless();
   int RunInWindow(engine::Window& window);
   GameSession::Options SessionOptions() const;
+  // The autoplayer's settings, with --tap-pace applied.
+  Autoplay::Settings AutoplaySettings() const;
   bool StartSession(GameSession& session);
   int FramesToRun(float frameDelta) const;
   bool LimitReached(std::uint64_t framesRun, double secondsRun) const;
