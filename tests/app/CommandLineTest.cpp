@@ -182,7 +182,7 @@ TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
   EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 8.0, 0.1);
   EXPECT_GE(summary["dropped"].get<int>(), 2);
   EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
-  EXPECT_GT(summary["money"].get<float>(), 0.f);
+  EXPECT_GE(summary["moneyGains"].get<int>(), 1) << "catches paid (the wallet may have gone on a purchase)";
 }
 
 TEST(App, WithNoFlagsAndNoDisplayItPlaysAMinuteOfAutoplay) {

@@ -130,6 +130,8 @@ void RegisterDisplay(ComponentRegistry& registry) {
       .Property("anchor", &TextMesh::SetAnchor)
       .Property("alignment", &TextMesh::SetAlignment)
       .Property("sortingOrder", &TextMesh::SetSortingOrder)
+      .Property("maxWidth", &TextMesh::SetMaxWidth)
+      .Property("outlineColor", &TextMesh::SetOutlineColor)
       .Operation("SetText", &TextMesh::SetText)
       .Operation("SetAlpha", &TextMesh::SetAlpha);
 
