@@ -202,7 +202,7 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
     ~PointAgain() { engine::NumberFormat::SetDecimalSeparator('.'); }
   } pointAgain;
   std::filesystem::create_directories(DataFolder());
-  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 12);  // price 1487.8
+  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 22);  // price 1301.6
   StartFirstRun();
   SetWallet(1500);
   session().hub()->OnBallRegained.Raise(1001);
@@ -210,11 +210,11 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
   auto textOf = [&](const char* object) {
     return session().engine().scene().FindObject(object)->GetComponent<engine::TextMesh>()->GetText();
   };
-  EXPECT_EQ(textOf("Catcher 0 Value"), "$15,00") << "4 x (1 + 11 x 0.25)";
+  EXPECT_EQ(textOf("Catcher 0 Value"), "$25,00") << "4 x (1 + 21 x 0.25)";
   EXPECT_EQ(textOf("Money Counter"), "$ 1,5K");
   EXPECT_EQ(textOf("Ball Counter"), "1,00K");
   UpgradeButton& income = ButtonFor(UpgradePaths::Income);
-  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,5K") << "the price label";
+  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,3K") << "the price label";
 }
 
 TEST_F(HudSceneTest, WithTheLastBoardStoredTheBoardButtonShowsMaxAndStaysLocked) {
