@@ -15,6 +15,7 @@
 #include "game/bonus/BonusBallTriggerSpawner.h"
 #include "game/bonus/CatcherBonusPoint.h"
 #include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradePunch.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -118,6 +119,18 @@ TEST_P(HudPurchaseTest, ExactlyEnoughMoneyBuysThroughTheButtonAndWritesTheDesign
   EXPECT_EQ(event["name"], "Upgrade: " + std::string(DefaultNamespace::NameOf(path)));
   EXPECT_EQ(event["value"].get<float>(), static_cast<float>(levelBefore));
   EXPECT_EQ(session().DesignEventsWritten(), 1u);
+
+  // The purchase moment: the bought button swells and springs back; the others stay still.
+  RunSeconds(0.1);
+  for (UpgradePaths other : {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income}) {
+    const UpgradePunch* punch = ButtonFor(other).GetComponent<UpgradePunch>();
+    ASSERT_NE(punch, nullptr);
+    EXPECT_EQ(punch->IsPunching(), other == path) << DefaultNamespace::NameOf(other);
+  }
+  EXPECT_NE(upgradeButton.transform().LocalScale().x, 1.f);
+  RunSeconds(0.5);
+  EXPECT_FALSE(upgradeButton.GetComponent<UpgradePunch>()->IsPunching());
+  EXPECT_NEAR(upgradeButton.transform().LocalScale().x, 1.f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, HudPurchaseTest,
