@@ -60,17 +60,25 @@ FIT_MARGIN = 1.06
 
 # Per board: pin rows, catchers, the value of the centre catcher, how fast values grow toward the
 # edges, and the multiplier gates as (row gap index below row, x in slots from the centre, times).
+# The big boards have fewer, wider catchers ("width", with "pins" pin columns over each), so that
+# every catcher's value stays large enough to read on a phone when the camera backs off.
 BOARDS = [
-    {"rows": 8, "catchers": 5, "centre": 1.0, "edge_growth": 1.9, "gates": []},
-    {"rows": 10, "catchers": 7, "centre": 2.0, "edge_growth": 1.7, "gates": [(5, 0.0, 2)]},
-    {"rows": 12, "catchers": 9, "centre": 4.0, "edge_growth": 1.6, "gates": [(4, -1.5, 2), (7, 1.5, 2)]},
-    {"rows": 14, "catchers": 11, "centre": 8.0, "edge_growth": 1.5,
+    {"rows": 8, "catchers": 5, "width": 0.65, "pins": 1, "centre": 1.0, "edge_growth": 1.9, "gates": []},
+    {"rows": 10, "catchers": 5, "width": 0.8, "pins": 1, "centre": 3.0, "edge_growth": 2.0, "gates": [(5, 0.0, 2)]},
+    {"rows": 12, "catchers": 5, "width": 0.94, "pins": 2, "centre": 8.0, "edge_growth": 2.0,
+     "gates": [(4, -1.5, 2), (7, 1.5, 2)]},
+    {"rows": 14, "catchers": 5, "width": 1.08, "pins": 2, "centre": 20.0, "edge_growth": 2.0,
      "gates": [(4, -2.0, 2), (4, 2.0, 2), (9, 0.0, 3)]},
-    {"rows": 16, "catchers": 13, "centre": 16.0, "edge_growth": 1.45,
-     "gates": [(4, -2.5, 2), (4, 2.5, 2), (8, 0.0, 3), (12, -3.0, 2), (12, 3.0, 2)]},
+    {"rows": 16, "catchers": 5, "width": 1.22, "pins": 2, "centre": 50.0, "edge_growth": 2.0,
+     "gates": [(4, -2.5, 2), (4, 2.5, 2), (8, 0.0, 3), (12, -2.0, 2), (12, 2.0, 2)]},
 ]
 
 PIN_COLOR = "#F4F6FF"
+PIN_GLOW_COLOR = "#7FA0FF60"
+# Round the catcher values, so that white digits read on every catcher colour.
+TEXT_OUTLINE_COLOR = "#0B1030"
+# The interface's typeface in its narrow cut: long values stay large in a narrow catcher.
+VALUE_FONT = "DejaVuSansCondensed-Bold"
 WALL_COLOR = "#6F7FE0"
 DIVIDER_COLOR = "#8A97F0"
 # The board's panel, drawn behind everything on it.
@@ -156,11 +164,13 @@ def nice_money(value):
 def pin(ids, row, index, x, y):
     name = f"Pin {row}.{index}"
     bumper = obj(ids, f"{name} Bumper", components=[sprite(PIN_COLOR, size=(0.16, 0.16), order=2)])
+    # A soft halo under the bumper: while a hit bumper fades, the pin reads as a flash, not a hole.
+    glow = obj(ids, f"{name} Glow", components=[sprite(PIN_GLOW_COLOR, size=(0.24, 0.24), order=1)])
     return obj(ids, name, (x, y), [
         {"type": "CircleCollider2D", "radius": PIN_RADIUS,
          "material": {"bounciness": 0.3, "friction": 0.1}},
         {"type": "PinObject", "bounceTimer": 0.2, "bumperObj": {"object": bumper["id"]}},
-    ], [bumper])
+    ], [bumper, glow])  # the bumper first: the pin fades the first sprite it finds
 
 
 def particles(color, max_particles, speed, lifetime, looping=False, rate=0.0, gravity=0.6):
@@ -173,14 +183,15 @@ def particles(color, max_particles, speed, lifetime, looping=False, rate=0.0, gr
             "simulationSpace": "World"}
 
 
-def catcher(ids, index, x, y, value):
+def catcher(ids, index, x, y, value, slot):
     name = f"Catcher {index}"
     body = obj(ids, f"{name} Body", (0, -0.02), [
-        {"type": "MeshRenderer", "mesh": "Quad", "size": vec(SLOT - DIVIDER_WIDTH, CATCHER_HEIGHT, 0.1),
+        {"type": "MeshRenderer", "mesh": "Quad", "size": vec(slot - DIVIDER_WIDTH, CATCHER_HEIGHT, 0.1),
          "sortingOrder": 0}])
     text = obj(ids, f"{name} Value", (0, 0.02), [
-        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0044,
-         "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFFFFF", "sortingOrder": 5}])
+        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0092,
+         "fontName": VALUE_FONT, "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFFFFF",
+         "sortingOrder": 5, "maxWidth": r(slot - DIVIDER_WIDTH - 0.03), "outlineColor": TEXT_OUTLINE_COLOR}])
     double = obj(ids, f"{name} Marker Double", (0, 0.02), [
         {"type": "TextMesh", "text": "x2", "fontSize": 36, "characterSize": 0.0062,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFE040", "sortingOrder": 6}],
@@ -189,12 +200,16 @@ def catcher(ids, index, x, y, value):
         {"type": "TextMesh", "text": "FREE", "fontSize": 28, "characterSize": 0.0045,
          "anchor": "MiddleCenter", "alignment": "Center", "color": "#60F0FF", "sortingOrder": 6}],
         active=False)
+    payout = obj(ids, f"{name} Payout", (0, CATCHER_HEIGHT / 2 + 0.12), [
+        {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0085,
+         "fontName": VALUE_FONT, "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFE27A",
+         "sortingOrder": 7, "outlineColor": TEXT_OUTLINE_COLOR}])
     touch = obj(ids, f"{name} Touch Burst", (0, 0.1), [particles("#FFF3A0", 50, (1.0, 2.2), (0.3, 0.6))])
     glow = obj(ids, f"{name} Bonus Glow", (0, 0.1),
                [particles("#FFD040", 40, (0.3, 0.8), (0.6, 1.0), looping=True, rate=20, gravity=-0.05)])
     taken = obj(ids, f"{name} Bonus Taken", (0, 0.1), [particles("#FFFFFF", 60, (1.5, 3.0), (0.4, 0.8))])
     return obj(ids, name, (x, y), [
-        box((SLOT - DIVIDER_WIDTH, CATCHER_HEIGHT), trigger=True),
+        box((slot - DIVIDER_WIDTH, CATCHER_HEIGHT), trigger=True),
         {"type": "BallCatcher", "startMoneyAmount": value, "incomeMultiplierAmount": 0.25,
          "maxParticleEmission": 50,
          "moneyText": {"component": text["id"], "type": "TextMesh"},
@@ -204,7 +219,9 @@ def catcher(ids, index, x, y, value):
          "upgradeCaughtParticle": {"component": taken["id"], "type": "ParticleSystem"},
          "_objectAndBonusTypes": [{"type": "DoublePoint", "obj": {"object": double["id"]}},
                                   {"type": "FreeBalls", "obj": {"object": free["id"]}}]},
-    ], [body, text, double, free, touch, glow, taken])
+        {"type": "CatchPayoutPopup", "text": {"component": payout["id"], "type": "TextMesh"}, "rise": 0.6,
+         "duration": 0.7},
+    ], [body, payout, text, double, free, touch, glow, taken])
 
 
 def gate(ids, index, x, y, times):
@@ -241,7 +258,10 @@ def route(ids, side, half_width, y, lane_x, top_y, drop_y, length_guess):
 def board(number, layout):
     ids = Ids()
     rows, n = layout["rows"], layout["catchers"]
-    width = n * SLOT
+    slot = layout["width"]
+    columns = n * layout["pins"]  # pin columns across the board
+    spacing = slot / layout["pins"]
+    width = n * slot
     half = width / 2
 
     # Heights from the top down, relative to the first pin row at y = 0; shifted at the end.
@@ -267,9 +287,10 @@ def board(number, layout):
         over_dividers = (rows - 1 - row) % 2 == 0
         index = 0
         if over_dividers:
-            xs = [-half + k * SLOT for k in range(1, n)]
+            xs = [-half + k * spacing for k in range(1, columns)]
         else:
-            xs = [-half + PIN_RADIUS] + [-half + (k + 0.5) * SLOT for k in range(1, n - 1)] + [half - PIN_RADIUS]
+            xs = ([-half + PIN_RADIUS] + [-half + (k + 0.5) * spacing for k in range(1, columns - 1)] +
+                  [half - PIN_RADIUS])
         for x in xs:
             pins.append(pin(ids, row, index, x, y))
             index += 1
@@ -279,11 +300,11 @@ def board(number, layout):
         gates.append(gate(ids, i, slots_from_centre * SLOT, -(gap_row + 0.5) * ROW_GAP, times))
 
     values = catcher_values(layout)
-    catchers = [catcher(ids, k, -half + (k + 0.5) * SLOT, catcher_y, values[k]) for k in range(n)]
+    catchers = [catcher(ids, k, -half + (k + 0.5) * slot, catcher_y, values[k], slot) for k in range(n)]
 
     dividers = []
     for k in range(1, n):
-        dividers.append(obj(ids, f"Divider {k}", (-half + k * SLOT, divider_top - DIVIDER_HEIGHT / 2), [
+        dividers.append(obj(ids, f"Divider {k}", (-half + k * slot, divider_top - DIVIDER_HEIGHT / 2), [
             box((DIVIDER_WIDTH, DIVIDER_HEIGHT), material={"bounciness": 0.1, "friction": 0.2}),
             sprite(DIVIDER_COLOR, "RoundedRectangle", (DIVIDER_WIDTH, DIVIDER_HEIGHT), order=1)]))
 
@@ -304,7 +325,7 @@ def board(number, layout):
     ]
 
     lane_x = half + WALL_THICKNESS + OUTER_LANE / 2
-    route_top = wall_top + 0.2
+    route_top = wall_top - 0.1  # the way up stays inside the board's frame, clear of the HUD
     length_guess = lane_x + (route_top - route_y) + lane_x
     routes = [route(ids, side, half, route_y, lane_x, route_top, drop_y, length_guess) for side in (-1, 1)]
 

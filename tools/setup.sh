@@ -18,6 +18,7 @@ packages=(
   fonts-dejavu-core
   xvfb xdotool sqlite3
   dpkg-dev
+  python3-matplotlib
 )
 
 missing=()

@@ -19,6 +19,7 @@
 #include "app/EffectDevices.h"
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
+#include "app/PlayTrace.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
 #include "platform/assets/AssetLibrary.h"
@@ -142,6 +143,12 @@ bool App::CheckOutputFolders() {
   return true;
 }
 
+Autoplay::Settings App::AutoplaySettings() const {
+  Autoplay::Settings settings;
+  if (options_.tapPace) settings.tapInterval = static_cast<float>(1.0 / *options_.tapPace);
+  return settings;
+}
+
 GameSession::Options App::SessionOptions() const {
   GameSession::Options sessionOptions;
   sessionOptions.seed = options_.seed;
@@ -178,7 +185,7 @@ int App::RunHeadless() {
   session.engine().sound().SetMuted(true);
   if (options_.volume) session.engine().sound().SetMasterVolume(*options_.volume);
   std::optional<Autoplay> autoplay;
-  if (options_.autoplay) autoplay.emplace(session);
+  if (options_.autoplay) autoplay.emplace(session, AutoplaySettings());
   std::optional<ScriptRunner> script = StartScript(session);
   if (script && !options_.frames && !options_.seconds) options_.seconds = script->script().EndTime() + kScriptTailSeconds;
 
@@ -190,6 +197,15 @@ int App::RunHeadless() {
     if (target->IsValid()) renderer.emplace(target->renderer(), ImagesFolder(session));
   }
 
+  std::optional<PlayTrace> trace;
+  if (options_.traceFile) {
+    std::string error;
+    if (!trace.emplace(*options_.traceFile, 1.0).Open(error)) {
+      err_ << "pegfall: " << error << "\n";
+      return 1;
+    }
+  }
+
   const auto began = Clock::now();
   const int frames = FramesToRun(session.engine().HeadlessFrameDelta());
   for (int i = 0; i < frames; ++i) {
@@ -197,8 +213,10 @@ int App::RunHeadless() {
     if (autoplay) autoplay->BeforeFrame();
     if (script) script->BeforeFrame();
     session.Frame();
+    if (trace) trace->AfterFrame(session);
   }
   FinishScript(script);
+  if (trace) trace->Close(session);
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);
@@ -251,7 +269,7 @@ int App::RunInWindow(std::unique_ptr<engine::Window> window) {
     return 1;
   }
   engine::Engine& engine = run.session.engine();
-  if (options_.autoplay) run.autoplay.emplace(run.session);
+  if (options_.autoplay) run.autoplay.emplace(run.session, AutoplaySettings());
   run.devices.emplace(engine, options_.mute);
   if (options_.volume) engine.sound().SetMasterVolume(*options_.volume);
   run.renderer.emplace(run.window->renderer(), ImagesFolder(run.session));

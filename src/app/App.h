@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -75,6 +76,8 @@ class App {
   bool MainTick(float delta);
   void EndRun(int exitCode);
   GameSession::Options SessionOptions() const;
+  // The autoplayer's settings, with --tap-pace applied.
+  Autoplay::Settings AutoplaySettings() const;
   bool StartSession(GameSession& session);
   int FramesToRun(float frameDelta) const;
   bool LimitReached(std::uint64_t framesRun, double secondsRun) const;

@@ -121,6 +121,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return options;
       }
       options.fps = fps;
+    } else if (flag == "--tap-pace") {
+      const std::string* text = value("a number of taps a second");
+      double pace = 0;
+      if (!text) return options;
+      if (!ParseNumber(*text, pace) || !(pace >= kMinTapPace && pace <= kMaxTapPace)) {
+        error = "--tap-pace needs a number of taps a second from 1 to 4 (got '" + *text + "')";
+        return options;
+      }
+      options.tapPace = pace;
     } else if (flag == "--seed") {
       const std::string* text = value("a number");
       if (!text) return options;
@@ -145,7 +154,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       if (!text) return options;
       options.listActions = *text;
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
-               flag == "--state-file" || flag == "--collector-url" || flag == "--script") {
+               flag == "--state-file" || flag == "--collector-url" || flag == "--script" ||
+               flag == "--trace-file") {
       const std::string* text = value("a value");
       if (!text) return options;
       if (flag == "--data-dir" && text->empty()) {
@@ -157,6 +167,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       else if (flag == "--remote-config-url") options.remoteConfigUrl = *text;
       else if (flag == "--collector-url") options.collectorUrl = *text;
       else if (flag == "--script") options.script = *text;
+      else if (flag == "--trace-file") options.traceFile = *text;
       else options.stateFile = *text;
     } else {
       error = "Unknown flag '" + flag + "' (see --help)";
@@ -175,6 +186,7 @@ std::string CommandLine::Usage() {
          "  --seconds S             run S seconds of game time, then stop\n"
          "  --autoplay              let the simple autoplayer play (in the window too)\n"
          "  --fps N                 the window's target frame rate (default 60; -1: as fast as vsync allows)\n"
+         "  --tap-pace N            the autoplayer's taps on the board a second, 1 to 4 (default 4)\n"
          "  --seed N                seed of the random generator (default 1)\n"
          "  --data-dir DIR          folder of the stored progress\n"
          "  --screenshot FILE       write a PNG of the last frame\n"
@@ -189,6 +201,7 @@ std::string CommandLine::Usage() {
          "                          main scene's load; headless, the run lasts until the last one)\n"
          "  --mute                  no sound (headless runs are always muted)\n"
          "  --volume V              master volume of the sound effects, 0 to 1 (default 0.8)\n"
+         "  --trace-file FILE       write a JSON line of money, levels and bonuses every game second\n"
          "  --help, --version\n"
          "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"
          "Escape or closing the window quits.\n";

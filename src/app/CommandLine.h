@@ -22,6 +22,10 @@ struct CommandLine {
   std::uint64_t seed = 1;
   // The window's target frame rate (FrameRate::SetTarget): -1 or 1 to 1000.
   std::optional<int> fps;
+  // The autoplayer's taps on the board a second, like a person tapping: 1 to 4 (default 4).
+  std::optional<double> tapPace;
+  static constexpr double kMinTapPace = 1;
+  static constexpr double kMaxTapPace = 4;
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   std::optional<std::string> remoteConfigUrl;
@@ -38,6 +42,8 @@ struct CommandLine {
   bool mute = false;
   // The master volume of the sound effects, 0 to 1.
   std::optional<float> volume;
+  // A time line of the run, a JSON line every game second (see PlayTrace).
+  std::optional<std::string> traceFile;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
   // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.

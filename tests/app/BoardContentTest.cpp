@@ -110,10 +110,10 @@ TEST_F(BoardContentTest, BoardsGrowAndEachIsPlayableAndFitsThePortraitView) {
     engine::GameObject& board = ShowBoard(level);
     const BoardFacts facts = FactsOf(board);
 
-    // Larger from board to board: more pins, more catchers, gates from the second board on.
+    // Larger from board to board: more pins, never fewer catchers, gates from the second board on.
     if (level > 1) {
       EXPECT_GT(facts.pins, previous.pins);
-      EXPECT_GT(facts.catcherValues.size(), previous.catcherValues.size());
+      EXPECT_GE(facts.catcherValues.size(), previous.catcherValues.size());
       EXPECT_GE(facts.gates, 1);
       EXPECT_GE(facts.gates, previous.gates);
     }

@@ -31,6 +31,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--fps", "-1", "--state-file", "s.json", "--screenshot", "p.png"}, ""},
       {{"--fps", "0"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '0')"},
       {{"--fps", "1001"}, "--fps needs a whole number of frames a second from 1 to 1000, or -1 for as fast as vsync allows (got '1001')"},
+      {{"--tap-pace", "2", "--autoplay"}, ""},
+      {{"--tap-pace"}, "--tap-pace needs a number of taps a second"},
+      {{"--tap-pace", "0.5"}, "--tap-pace needs a number of taps a second from 1 to 4 (got '0.5')"},
+      {{"--tap-pace", "4.5"}, "--tap-pace needs a number of taps a second from 1 to 4 (got '4.5')"},
+      {{"--tap-pace", "nan"}, "--tap-pace needs a number of taps a second from 1 to 4 (got 'nan')"},
       {{"--state-file"}, "--state-file needs a value"},
       {{"--collector-url"}, "--collector-url needs a value"},
       {{"--fly"}, "Unknown flag '--fly' (see --help)"},
@@ -58,6 +63,8 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_EQ(parsed.seed, 7u);
   EXPECT_EQ(parsed.dataDir, "/tmp/x");
   EXPECT_EQ(parsed.fps, std::nullopt);
+  EXPECT_EQ(parsed.tapPace, std::nullopt);
+  EXPECT_EQ(CommandLine::Parse({"--tap-pace", "1.5"}, error).tapPace, 1.5);
   const CommandLine window = CommandLine::Parse({"--fps", "30", "--state-file", "s.json", "--screenshot", "p.png"}, error);
   EXPECT_FALSE(window.headless);
   EXPECT_EQ(window.fps, 30);
@@ -135,9 +142,9 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
 
 TEST(CommandLine, TheUsageNamesEveryFlagAndTheWindowsControls) {
   const std::string usage = CommandLine::Usage();
-  for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--seed", "--data-dir",
+  for (const char* flag : {"--headless", "--frames", "--seconds", "--autoplay", "--fps", "--tap-pace", "--seed", "--data-dir",
                            "--screenshot", "--remote-config-url", "--collector-url", "--state-file", "--list-actions",
-                           "--test-level", "--script", "--mute", "--volume", "--help", "--version", "Escape"})
+                           "--test-level", "--script", "--mute", "--volume", "--trace-file", "--help", "--version", "Escape"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -194,7 +201,7 @@ TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
   EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), 8.0, 0.1);
   EXPECT_GE(summary["dropped"].get<int>(), 2);
   EXPECT_GE(summary["catches"]["total"].get<int>(), 1);
-  EXPECT_GT(summary["money"].get<float>(), 0.f);
+  EXPECT_GE(summary["moneyGains"].get<int>(), 1) << "catches paid (the wallet may have gone on a purchase)";
 }
 
 TEST(App, WithNoFlagsAndNoDisplayItPlaysAMinuteOfAutoplay) {

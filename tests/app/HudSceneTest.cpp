@@ -15,6 +15,7 @@
 #include "game/bonus/BonusBallTriggerSpawner.h"
 #include "game/bonus/CatcherBonusPoint.h"
 #include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradePunch.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -118,6 +119,18 @@ TEST_P(HudPurchaseTest, ExactlyEnoughMoneyBuysThroughTheButtonAndWritesTheDesign
   EXPECT_EQ(event["name"], "Upgrade: " + std::string(DefaultNamespace::NameOf(path)));
   EXPECT_EQ(event["value"].get<float>(), static_cast<float>(levelBefore));
   EXPECT_EQ(session().DesignEventsWritten(), 1u);
+
+  // The purchase moment: the bought button swells and springs back; the others stay still.
+  RunSeconds(0.1);
+  for (UpgradePaths other : {UpgradePaths::Board, UpgradePaths::Ball, UpgradePaths::Income}) {
+    const UpgradePunch* punch = ButtonFor(other).GetComponent<UpgradePunch>();
+    ASSERT_NE(punch, nullptr);
+    EXPECT_EQ(punch->IsPunching(), other == path) << DefaultNamespace::NameOf(other);
+  }
+  EXPECT_NE(upgradeButton.transform().LocalScale().x, 1.f);
+  RunSeconds(0.5);
+  EXPECT_FALSE(upgradeButton.GetComponent<UpgradePunch>()->IsPunching());
+  EXPECT_NEAR(upgradeButton.transform().LocalScale().x, 1.f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, HudPurchaseTest,
@@ -202,7 +215,7 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
     ~PointAgain() { engine::NumberFormat::SetDecimalSeparator('.'); }
   } pointAgain;
   std::filesystem::create_directories(DataFolder());
-  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 12);  // price 1487.8
+  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 22);  // price 1301.6
   StartFirstRun();
   SetWallet(1500);
   session().hub()->OnBallRegained.Raise(1001);
@@ -210,11 +223,11 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
   auto textOf = [&](const char* object) {
     return session().engine().scene().FindObject(object)->GetComponent<engine::TextMesh>()->GetText();
   };
-  EXPECT_EQ(textOf("Catcher 0 Value"), "$15,00") << "4 x (1 + 11 x 0.25)";
+  EXPECT_EQ(textOf("Catcher 0 Value"), "$25,00") << "4 x (1 + 21 x 0.25)";
   EXPECT_EQ(textOf("Money Counter"), "$ 1,5K");
   EXPECT_EQ(textOf("Ball Counter"), "1,00K");
   UpgradeButton& income = ButtonFor(UpgradePaths::Income);
-  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,5K") << "the price label";
+  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,3K") << "the price label";
 }
 
 TEST_F(HudSceneTest, WithTheLastBoardStoredTheBoardButtonShowsMaxAndStaysLocked) {

@@ -12,6 +12,9 @@
 #include "game/board/BoardLevelController.h"
 #include "game/board/PinObject.h"
 #include "game/economy/UpgradeController.h"
+#include "game/hud/EmptySupplyCue.h"
+#include "platform/core/Transform.h"
+#include "platform/render/TextMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/Collision2D.h"
@@ -127,6 +130,41 @@ TEST_F(MainSceneTest, ATapWithAnEmptySupplyDropsNothing) {
   EXPECT_EQ(Drops(), 3u);
   EXPECT_EQ(Supply().CurrentBallCount(), 0);
   EXPECT_EQ(BallsInPlay(), 2);
+}
+
+// The taps that took the last balls give no cue; the tap that finds the hand empty does: the
+// counter flashes, the message shows, and both are gone a moment later.
+TEST_F(MainSceneTest, ATapWithAnEmptySupplyIsAnsweredOnScreen) {
+  StartFirstRun();
+  engine::GameObject& counterObject = *session().engine().scene().FindObject("Ball Counter");
+  auto* cue = counterObject.GetComponent<EmptySupplyCue>();
+  auto* counter = counterObject.GetComponent<engine::TextMesh>();
+  ASSERT_TRUE(cue && counter && cue->message);
+  engine::GameObject& message = *cue->message;
+  const engine::Color own = counter->GetColor();
+  for (int tap = 0; tap < 2; ++tap) {
+    session().engine().touch().Tap(BoardPoint());
+    RunSeconds(0.1);
+    EXPECT_FALSE(cue->IsShowing()) << "tap " << tap << " dropped a ball";
+  }
+  ASSERT_EQ(Supply().CurrentBallCount(), 0);
+
+  session().engine().touch().Tap(TopBarPoint());
+  RunSeconds(0.1);
+  EXPECT_FALSE(cue->IsShowing()) << "a tap on the interface is not a drop";
+
+  session().engine().touch().Tap(BoardPoint());
+  RunSeconds(0.1);
+  EXPECT_TRUE(cue->IsShowing());
+  EXPECT_TRUE(message.ActiveSelf());
+  EXPECT_GT(counter->GetColor().r - counter->GetColor().g, 0.3f) << "the counter turns red";
+  EXPECT_GT(counterObject.transform().LocalScale().x, 1.1f);
+
+  RunSeconds(1.5);
+  EXPECT_FALSE(cue->IsShowing());
+  EXPECT_FALSE(message.ActiveSelf());
+  EXPECT_EQ(counter->GetColor().g, own.g);
+  EXPECT_FLOAT_EQ(counterObject.transform().LocalScale().x, 1.f);
 }
 
 TEST_F(MainSceneTest, ATapOnTheTopBarDropsNothing) {

@@ -14,6 +14,8 @@
 #include "app/Autoplay.h"
 #include "app/MainSceneFixture.h"
 #include "game/board/BallCatcher.h"
+#include "game/board/NoTemplateActionManager.h"
+#include "game/board/BoardLevelController.h"
 #include "game/board/PinObject.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/hud/BallCountText.h"
@@ -95,6 +97,102 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
 
   GameSession& session() const { return const_cast<ScreenshotSceneTest*>(this)->MainScene::session(); }
 
+  // Shows a board as a purchase would and lets its entrance settle.
+  void ShowBoard(int level) {
+    engine::Prefs::SetInt("Board", level);
+    session().boards()->UpdateReruzuBoardLevel();
+    RunSeconds(1.0);
+  }
+
+  // The screen rectangle of a world rectangle centred on `centre` (pixels, origin bottom-left).
+  static engine::Rect ScreenBox(Vector3 centre, Vector2 size) {
+    const Vector3 a = engine::Camera::Main()->WorldToScreenPoint(centre - Vector3{size.x / 2, size.y / 2, 0});
+    const Vector3 b = engine::Camera::Main()->WorldToScreenPoint(centre + Vector3{size.x / 2, size.y / 2, 0});
+    return engine::Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+  }
+
+  // Where a catcher's white value text was drawn: the box of the white pixels round the catcher
+  // (the catcher's box widened by `margin` pixels on every side), and how tall the digits are
+  // (the ink in the right half of the text, where only digits stand).
+  struct Ink {
+    int pixels = 0;
+    engine::Rect box;
+    float digitHeight = 0;
+  };
+  Ink WhiteInkAround(const engine::Rect& catcher, int margin) const {
+    const auto isWhite = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    Ink ink;
+    Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    std::vector<Vector2> found;
+    for (int y = int(catcher.y) - margin; y <= int(catcher.y + catcher.height) + margin; ++y)
+      for (int x = int(catcher.x) - margin; x <= int(catcher.x + catcher.width) + margin; ++x) {
+        if (x < 0 || y < 0 || x >= target_.Width() || y >= target_.Height()) continue;
+        if (!isWhite(PixelAtScreen({float(x), float(y)}))) continue;
+        found.push_back({float(x), float(y)});
+        min = {std::min(min.x, float(x)), std::min(min.y, float(y))};
+        max = {std::max(max.x, float(x)), std::max(max.y, float(y))};
+      }
+    ink.pixels = static_cast<int>(found.size());
+    if (found.empty()) return ink;
+    ink.box = engine::Rect::FromMinMax(min, max + Vector2{1, 1});
+    float low = 1e9f, high = -1e9f;
+    for (Vector2 at : found)
+      if (at.x >= (min.x + max.x) / 2) low = std::min(low, at.y), high = std::max(high, at.y);
+    ink.digitHeight = high - low + 1;
+    return ink;
+  }
+
+  // Checks every catcher on show: its value text is drawn, wholly inside the catcher, with
+  // digits tall enough to read on a phone. Each value is drawn alone (the others clear), so a
+  // neighbour's text is never taken for this one's.
+  void ExpectReadableCatcherValues() {
+    constexpr float kMinDigitHeight = 12;
+    struct Shown {
+      BallCatcher* catcher;
+      engine::MeshRenderer* body;
+      engine::TextMesh* value;
+    };
+    std::vector<Shown> shown;
+    for (BallCatcher* catcher : session().boards()->CurrentlyActiveBoard()->GetComponentsInChildren<BallCatcher>()) {
+      auto* body = catcher->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+      for (engine::TextMesh* text : catcher->gameObject().GetComponentsInChildren<engine::TextMesh>())
+        if (body && text->gameObject().ActiveInHierarchy() && text->gameObject().Name().find("Value") != std::string::npos)
+          shown.push_back({catcher, body, text});  // a catcher offering a bonus shows its marker instead
+    }
+    EXPECT_GE(shown.size(), 3u);
+    for (const Shown& one : shown) {
+      for (const Shown& other : shown) other.value->SetAlpha(&other == &one ? 1.f : 0.f);
+      DrawNextFrame();
+      const engine::Rect box = ScreenBox(one.body->transform().Position(), {one.body->Size().x, one.body->Size().y});
+      const Ink ink = WhiteInkAround(box, 14);
+      SCOPED_TRACE(one.catcher->gameObject().Name() + " showing " + one.value->GetText());
+      EXPECT_GT(ink.pixels, 10) << "the value is drawn";
+      EXPECT_GE(ink.box.x, box.x - 1);
+      EXPECT_LE(ink.box.x + ink.box.width, box.x + box.width + 1);
+      EXPECT_GE(ink.box.y, box.y - 1);
+      EXPECT_LE(ink.box.y + ink.box.height, box.y + box.height + 1);
+      EXPECT_GE(ink.digitHeight, kMinDigitHeight);
+    }
+    for (const Shown& one : shown) one.value->SetAlpha(1.f);
+  }
+
+  // Nothing of the interface over the board's panel: the top bar above it, the buttons below.
+  void ExpectHudClearOfThePanel() const {
+    engine::GameObject* board = session().boards()->CurrentlyActiveBoard();
+    engine::SpriteRenderer* panel = nullptr;
+    for (engine::SpriteRenderer* sprite : board->GetComponentsInChildren<engine::SpriteRenderer>())
+      if (sprite->gameObject().Name() == "Panel") panel = sprite;
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect area = ScreenBox(panel->transform().Position(), panel->WorldSize());
+    auto* bar = session().engine().scene().FindObject("HUD Bar")->GetComponent<engine::SpriteRenderer>();
+    const engine::Rect top = ScreenBox(bar->transform().Position(), bar->WorldSize());
+    EXPECT_LE(area.y + area.height, top.y + 0.5f) << "the panel runs under the top bar";
+    for (UpgradeButton* upgrade : session().engine().scene().FindComponents<UpgradeButton>()) {
+      const engine::Rect button = upgrade->GetComponent<engine::Image>()->rectTransform()->ScreenRect();
+      EXPECT_GE(area.y, button.y + button.height - 0.5f) << upgrade->gameObject().Name() << " overlaps the panel";
+    }
+  }
+
   engine::OffscreenTarget target_{engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight};
 };
 
@@ -122,7 +220,7 @@ TEST_F(ScreenshotSceneTest, AtStartThePinsCatchersAndHudAreDrawnWhereTheSceneHas
     ASSERT_TRUE(body && value);
     ++catchers;
     const Vector3 centre = body->transform().Position();
-    const Vector3 edge = centre + Vector3{body->Size().x * 0.42f, 0, 0};
+    const Vector3 edge = centre + Vector3{body->Size().x * 0.42f, -body->Size().y * 0.42f, 0};  // clear of the value
     EXPECT_TRUE(Near(PixelAtWorld(edge), body->RenderedMaterial().MainColor()))
         << catcher->gameObject().Name() << " shows " << Describe(PixelAtWorld(edge)) << " for "
         << Describe(body->RenderedMaterial().MainColor());
@@ -193,6 +291,26 @@ TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThe
   EXPECT_EQ(read->w, engine::Screen::kDefaultWidth);
   EXPECT_EQ(read->h, engine::Screen::kDefaultHeight);
   SDL_FreeSurface(read);
+}
+
+// At phone size every catcher's value reads on every board, at the start and while a shower of
+// bonus balls pours over it, and the interface never covers the board.
+TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeavesTheBoardFree) {
+  ASSERT_TRUE(target_.IsValid());
+  StartSession();
+  engine::Prefs::SetInt("total_ball_key", 40);  // a shower of a hundred balls
+  for (int level = 1; level <= static_cast<int>(session().boards()->BoardCount()); ++level) {
+    SCOPED_TRACE("board " + std::to_string(level));
+    ShowBoard(level);
+    ExpectReadableCatcherValues();
+    ExpectHudClearOfThePanel();
+
+    session().hub()->BonusBallTriggered.Raise();
+    RunSeconds(1.6);  // the shower falling onto the catchers
+    ExpectReadableCatcherValues();
+    ExpectHudClearOfThePanel();
+    RunSeconds(3);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/board/BallCatcherColorMaker.h"
 #include "game/board/BallDropPosition.h"
 #include "game/board/BallSpawner.h"
+#include "game/board/CatchPayoutPopup.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/ObjectAndBonusType.h"
@@ -23,6 +24,7 @@ void RegisterBoardPlayComponents(engine::ComponentRegistry& registry) {
   BallSpawner::Register(registry);
   PlayerController::Register(registry);
   BallDropPosition::Register(registry);
+  CatchPayoutPopup::Register(registry);
   BallCatcher::Register(registry);
   PinObject::Register(registry);
   BallCatcherColorMaker::Register(registry);

@@ -1,6 +1,7 @@
 #include "game/GameRegistration.h"
 #include "game/economy/PachinkoUpgrade.h"
 #include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradePunch.h"
 #include "game/economy/UpgradeController.h"
 #include "game/economy/UpgradePaths.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -18,4 +19,5 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
       .Field("multiplier", &PachinkoUpgrade::multiplier).Range(1, 1000);
   UpgradeController::Register(registry);
   UpgradeButton::Register(registry);
+  UpgradePunch::Register(registry);
 }

@@ -135,6 +135,8 @@ void RegisterDisplay(ComponentRegistry& registry) {
       .Property("anchor", &TextMesh::SetAnchor)
       .Property("alignment", &TextMesh::SetAlignment)
       .Property("sortingOrder", &TextMesh::SetSortingOrder).Range(-32768, 32767)
+      .Property("maxWidth", &TextMesh::SetMaxWidth).Range(0, 1000)
+      .Property("outlineColor", &TextMesh::SetOutlineColor)
       .Operation("SetText", &TextMesh::SetText)
       .Operation("SetAlpha", &TextMesh::SetAlpha).Range(0, 1);
 

@@ -33,6 +33,13 @@ class TextMesh : public Component {
   void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // The widest the text may be drawn, in world units at the object's scale: a longer text is
+  // drawn smaller so that it fits. 0: no limit.
+  float MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(float width) { maxWidth_ = width > 0 ? width : 0; }
+  // A contour drawn round the letters for contrast on any background; a clear colour draws none.
+  Color OutlineColor() const { return outlineColor_; }
+  void SetOutlineColor(Color color) { outlineColor_ = color; }
 
  private:
   std::string text_;
@@ -43,6 +50,8 @@ class TextMesh : public Component {
   TextAnchor anchor_ = TextAnchor::MiddleCenter;
   TextAlignment alignment_ = TextAlignment::Center;
   int sortingOrder_ = 0;
+  float maxWidth_ = 0;
+  Color outlineColor_{0, 0, 0, 0};
 };
 
 }  // namespace engine

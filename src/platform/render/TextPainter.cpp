@@ -54,6 +54,7 @@ bool TextPainter::Draw(std::span<const TextRunView> runs, const TextBlockStyle& 
   if (!font) return false;
   Layout(runs, fitted, font);
   if (segments_.empty()) return false;
+  ShrinkToFit(runs, fitted, font);
 
   const float blockWidth = *std::max_element(lineWidths_.begin(), lineWidths_.end());
   const float blockHeight = static_cast<float>(lineWidths_.size()) * fitted.lineStep;
@@ -68,9 +69,33 @@ bool TextPainter::Draw(std::span<const TextRunView> runs, const TextBlockStyle& 
     const float x = blockLeft + (blockWidth - lineWidth) * AlignmentFraction(fitted.alignment) + segment.x;
     // The line's picture is centred on its slot (the font's height may differ from the step).
     const float y = blockTop + static_cast<float>(segment.line) * fitted.lineStep + (fitted.lineStep - height) / 2;
+    if (fitted.outline.a > 0) DrawOutline(*segment.entry, {pivot.x + x, pivot.y + y, width, height}, pivot, angle, fitted);
     Copy(*segment.entry, {pivot.x + x, pivot.y + y, width, height}, pivot, angle, segment.color, SDL_FLIP_NONE);
   }
   return true;
+}
+
+void TextPainter::ShrinkToFit(std::span<const TextRunView> runs, TextBlockStyle& style, TTF_Font* font) {
+  if (style.maxWidth <= 0) return;
+  const float blockWidth = *std::max_element(lineWidths_.begin(), lineWidths_.end());
+  if (blockWidth <= style.maxWidth) return;
+  const float shrink = style.maxWidth / blockWidth;
+  style.scaleX *= shrink;
+  style.scaleY *= shrink;
+  style.lineStep *= shrink;
+  Layout(runs, style, font);
+}
+
+void TextPainter::DrawOutline(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot,
+                              float angle, const TextBlockStyle& style) {
+  // Eight copies a little off the letters' place, in the outline colour, under the letters.
+  const float step = std::max(1.0f, where.h / 16);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const SDL_FRect shifted{where.x + dx * step, where.y + dy * step, where.w, where.h};
+      Copy(entry, shifted, {pivot.x + dx * step, pivot.y + dy * step}, angle, style.outline, SDL_FLIP_NONE);
+    }
 }
 
 void TextPainter::Layout(std::span<const TextRunView> runs, const TextBlockStyle& style, TTF_Font* font) {

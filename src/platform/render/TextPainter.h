@@ -34,6 +34,8 @@ struct TextBlockStyle {
   float lineStep = 0;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
+  float maxWidth = 0;              // on screen; a wider block is drawn smaller to fit. 0: no limit
+  SDL_Color outline{0, 0, 0, 0};   // drawn round the letters when not clear
 };
 
 // Draws text: runs are cut into lines at '\n', each piece drawn from the text cache as one
@@ -67,6 +69,10 @@ class TextPainter {
     bool visible;  // false for blanks, which only take room
   };
   void Layout(std::span<const TextRunView> runs, const TextBlockStyle& style, TTF_Font* font);
+  // Scales the style down and lays the runs out again when the block is wider than maxWidth.
+  void ShrinkToFit(std::span<const TextRunView> runs, TextBlockStyle& style, TTF_Font* font);
+  void DrawOutline(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
+                   const TextBlockStyle& style);
   void AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font);
   void Copy(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
             SDL_Color color, SDL_RendererFlip flip);

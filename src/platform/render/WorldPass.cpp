@@ -192,6 +192,9 @@ void WorldPass::DrawText(const TextMesh& text) {
   style.lineStep = lineHeight;
   style.anchor = text.Anchor();
   style.alignment = text.Alignment();
+  style.maxWidth = text.MaxWidth() * p.pixelsPerUnit * std::abs(scale.x);
+  style.outline = ToSdlColor(text.OutlineColor());
+  style.outline.a = static_cast<Uint8>(style.outline.a * text.GetColor().a);  // fades with the text
   const TextRunView run{text.GetText(), ToSdlColor(text.GetColor())};
   if (text_->Draw({&run, 1}, style, p.at, -view_->ScreenAngle(transform.Rotation()))) ++stats_->items;
 }

@@ -11,6 +11,7 @@
 #include "game/board/BallCatcher.h"
 #include "game/board/BallCatcherColorMaker.h"
 #include "game/board/BallSpawner.h"
+#include "game/board/CatchPayoutPopup.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
@@ -427,3 +428,55 @@ TEST(CatcherColors, OnlyTheActiveCatchersUnderTheControllerCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The catcher with a rising payout text beside it (the popup hears the same trigger entries).
+std::string CatcherWithPayoutJson() {
+  std::string json = CatcherJson();
+  const std::string body = R"({"type": "MeshRenderer"},)";
+  json.replace(json.find(body), body.size(),
+               body + R"( {"type": "CatchPayoutPopup", "text": {"component": "payout"}, "rise": 1, "duration": 0.5},)");
+  const std::string lastChild = R"({"id": "double2", "name": "DoubleGlow", "active": false})";
+  json.replace(json.find(lastChild), lastChild.size(),
+               lastChild + R"(, {"id": "payout", "name": "Payout", "position": [0, 0.4, 0], "components": [{"type": "TextMesh"}]})");
+  return json;
+}
+
+// Enters a ball the way the physics does: every component of the catcher's object hears it.
+void Enter(BallCatcher& catcher, engine::Collider2D& ball) {
+  catcher.OnTriggerEnter2D(ball);
+  catcher.GetComponent<CatchPayoutPopup>()->OnTriggerEnter2D(ball);
+}
+
+}  // namespace
+
+TEST(CatchPayout, APayingCatchRisesAndFadesItsAmountAndABonusTakeOrAStrayBodyShowsNone) {
+  CatcherBoard b(2, CatcherWithPayoutJson());
+  BallCatcher& catcher = *b.catchers[0];
+  engine::TextMesh& payout = *Child(catcher.gameObject(), "Payout").GetComponent<engine::TextMesh>();
+  EXPECT_EQ(payout.GetColor().a, 0.f) << "hidden until a ball pays";
+
+  Enter(catcher, b.Body("Wall"));
+  EXPECT_EQ(payout.GetColor().a, 0.f) << "only balls pay";
+
+  Enter(catcher, b.Body("BonusBall"));
+  EXPECT_EQ(payout.GetText(), "+$2.75") << "the amount paid, at Income level 2";
+  EXPECT_EQ(payout.GetColor().a, 1.f);
+  EXPECT_FLOAT_EQ(payout.transform().LocalPosition().y, 0.4f);
+  b.board.Run(0.25f);
+  EXPECT_NEAR(payout.GetColor().a, 0.5f, 0.05f);
+  EXPECT_NEAR(payout.transform().LocalPosition().y, 0.9f, 0.05f) << "half-way up";
+  b.board.Run(0.5f);
+  EXPECT_EQ(payout.GetColor().a, 0.f);
+  EXPECT_NEAR(payout.transform().LocalPosition().y, 1.4f, 1e-4f) << "stops at the top";
+
+  catcher.AddBonus(BonusTypes::DoublePoint);
+  b.board.world.Step();
+  Enter(catcher, b.Body("Ball"));
+  EXPECT_EQ(payout.GetColor().a, 0.f) << "the ball that takes a bonus pays nothing";
+  b.board.world.Step();
+  Enter(catcher, b.Body("Ball"));
+  EXPECT_EQ(payout.GetText(), "+$5.50") << "the doubled value the next ball paid";
+  EXPECT_FLOAT_EQ(payout.transform().LocalPosition().y, 0.4f) << "a new catch starts from the catcher";
+}
