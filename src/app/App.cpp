@@ -14,9 +14,11 @@
 #include "app/Autoplay.h"
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
+#include "app/SceneChoice.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetsRoot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/files/AtomicFileWriter.h"
@@ -127,9 +129,19 @@ GameSession::Options App::SessionOptions() const {
 
 bool App::StartSession(GameSession& session) {
   std::string error;
-  if (session.Start(error)) return true;
+  if (options_.scene ? OpenNamedScene(session, error) : session.Start(error)) return true;
   err_ << "pegfall: " << error << "\n";
   return false;
+}
+
+// --scene: the named scene, loaded at once; no boot, no main-scene checks.
+bool App::OpenNamedScene(GameSession& session, std::string& error) {
+  const std::optional<std::filesystem::path> root = engine::AssetsRoot::Locate();
+  if (!root) {
+    error = "--scene: no assets folder found";
+    return false;
+  }
+  return SceneChoice::Check(*root, *options_.scene, error) && session.OpenScene(*options_.scene, error);
 }
 
 int App::FramesToRun(float frameDelta) const {
@@ -182,7 +194,7 @@ int App::RunInWindow(engine::Window& window) {
   Managers::CoreManager::LeaveFrameRateToCommandLine(options_.fps.has_value());
   GameSession session(SessionOptions());
   std::string error;
-  if (!session.Open(error)) {
+  if (!(options_.scene ? OpenNamedScene(session, error) : session.Open(error))) {
     err_ << "pegfall: " << error << "\n";
     return 1;
   }
@@ -195,7 +207,7 @@ int App::RunInWindow(engine::Window& window) {
   engine::EventPump pump(engine);
   engine::FramePacer pacer;
   const auto booted = Clock::now();
-  switch (ShowBoot(session, window, pump, pacer)) {
+  switch (options_.scene ? BootEnd::MainScene : ShowBoot(session, window, pump, pacer)) {
     case BootEnd::MainScene: break;
     case BootEnd::Closed: return Finish(session, nullptr, SecondsSince(booted));
     case BootEnd::Failed: return 1;

@@ -61,6 +61,7 @@ class App {
   int RunInWindow(engine::Window& window);
   GameSession::Options SessionOptions() const;
   bool StartSession(GameSession& session);
+  bool OpenNamedScene(GameSession& session, std::string& error);
   int FramesToRun(float frameDelta) const;
   bool LimitReached(std::uint64_t framesRun, double secondsRun) const;
   bool SaveScreenshot(SDL_Renderer* renderer);

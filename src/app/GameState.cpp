@@ -39,13 +39,14 @@ GameState GameState::Of(GameSession& session) {
   s.gameSeconds = engine::Time::Clock();
   s.boot = session.Boot();
   s.framework = FrameworkState::Of(session);
+  s.sandbox = SandboxState::Of(session.engine().scene());
   return s;
 }
 
 engine::Json GameState::ToJson() const {
   int total = 0;
   for (const int bought : purchases) total += bought;
-  return {
+  engine::Json json = {
       {"scene", scene},
       {"money", money},
       {"moneyEarned", moneyEarned},
@@ -60,6 +61,8 @@ engine::Json GameState::ToJson() const {
       {"boot", BootRecord::ToJson(boot)},
       {"framework", framework.ToJson()},
   };
+  if (sandbox.present) json["sandbox"] = sandbox.ToJson();
+  return json;
 }
 
 bool GameState::WriteTo(const std::filesystem::path& file, std::string& error) const {

@@ -7,6 +7,7 @@
 
 #include "app/FrameworkState.h"
 #include "app/GameSession.h"
+#include "app/SandboxState.h"
 #include "platform/registry/Json.h"
 
 class GameSession;
@@ -16,7 +17,8 @@ class GameSession;
 //   {"scene", "money", "moneyEarned", "moneySpent", "ballsInHand", "ballSupply",
 //    "levels": {"Board", "Ball", "Income"}, "ballsDropped",
 //    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot", "framework"}
-// ("boot" as BootRecord writes it; "framework" as FrameworkState writes it).
+// ("boot" as BootRecord writes it; "framework" as FrameworkState writes it), and "sandbox" as
+// SandboxState writes it when the scene has its pieces.
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -32,6 +34,7 @@ struct GameState {
   double gameSeconds = 0;
   GameSession::BootReport boot;
   FrameworkState framework;
+  SandboxState sandbox;
 
   static GameState Of(GameSession& session);
 

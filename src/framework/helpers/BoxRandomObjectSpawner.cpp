@@ -8,12 +8,15 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/physics3d/Collider3D.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace Core::HelperComponents {
 
 std::optional<engine::Bounds> BoxRandomObjectSpawner::WorldBoxOf(const engine::GameObject& object) {
+  // A collider's box is what the physics will push against, so it wins over the drawn size.
+  if (const auto* collider = object.GetComponentInChildren<engine::Collider3D>(true)) return collider->GetBounds();
   const auto* mesh = object.GetComponentInChildren<engine::MeshRenderer>(true);
   if (!mesh) return std::nullopt;
   const engine::Transform& at = mesh->transform();

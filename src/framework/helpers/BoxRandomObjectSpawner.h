@@ -29,7 +29,7 @@ class BoxRandomObjectSpawner : public engine::Component {
 
   void SetTemplate(engine::TemplateRef templateRef) { template_ = templateRef; }
   void SetNumberOfObjects(int count) { numberOfObjects = count; }
-  // The world box of an object's mesh, or of the first descendant's that has one.
+  // The world box of an object: its (or its first descendant's) 3D collider bounds, else its mesh size.
   static std::optional<engine::Bounds> WorldBoxOf(const engine::GameObject& object);
 
   static void Register(engine::ComponentRegistry& registry);
