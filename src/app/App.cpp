@@ -20,9 +20,11 @@
 #include "app/GameState.h"
 #include "app/PlaySummary.h"
 #include "app/PlayTrace.h"
+#include "app/SceneChoice.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetsRoot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/files/AtomicFileWriter.h"
@@ -162,9 +164,19 @@ GameSession::Options App::SessionOptions() const {
 
 bool App::StartSession(GameSession& session) {
   std::string error;
-  if (session.Start(error)) return true;
+  if (options_.scene ? OpenNamedScene(session, error) : session.Start(error)) return true;
   err_ << "pegfall: " << error << "\n";
   return false;
+}
+
+// --scene: the named scene, loaded at once; no boot, no main-scene checks.
+bool App::OpenNamedScene(GameSession& session, std::string& error) {
+  const std::optional<std::filesystem::path> root = engine::AssetsRoot::Locate();
+  if (!root) {
+    error = "--scene: no assets folder found";
+    return false;
+  }
+  return SceneChoice::Check(*root, *options_.scene, error) && session.OpenScene(*options_.scene, error);
 }
 
 int App::FramesToRun(float frameDelta) const {
@@ -264,7 +276,7 @@ int App::RunInWindow(std::unique_ptr<engine::Window> window) {
   run_ = std::make_unique<WindowRun>(std::move(window), SessionOptions());
   WindowRun& run = *run_;
   std::string error;
-  if (!run.session.Open(error)) {
+  if (!(options_.scene ? OpenNamedScene(run.session, error) : run.session.Open(error))) {
     err_ << "pegfall: " << error << "\n";
     return 1;
   }
@@ -299,8 +311,10 @@ bool App::Tick() {
   const float delta = std::min(std::chrono::duration<float>(now - run.last).count(), kMaxFrameDelta);
   run.last = now;
   if (!run.booting) return MainTick(delta);
+  // A scene named on the command line is opened without the boot and is not the game's main scene.
+  if (options_.scene) return EnterMainScene(false);
   if (!run.session.InMainScene()) return BootTick(delta);
-  return EnterMainScene();
+  return EnterMainScene(true);
 }
 
 // The boot scene's frames at the real frame rate, until its main scene has had its first frame,
@@ -325,11 +339,11 @@ bool App::BootTick(float delta) {
 }
 
 // Once the main scene's first frame is on screen: says so, and the limits count from here.
-bool App::EnterMainScene() {
+bool App::EnterMainScene(bool checkMainScene) {
   WindowRun& run = *run_;
   engine::Engine& engine = run.session.engine();
   std::string error;
-  if (!run.session.CheckMainScene(error)) {
+  if (checkMainScene && !run.session.CheckMainScene(error)) {
     err_ << "pegfall: " << error << "\n";
     EndRun(1);
     return false;

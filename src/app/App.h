@@ -72,13 +72,14 @@ class App {
   // the run is over (its exit code is then in run_).
   bool Tick();
   bool BootTick(float delta);
-  bool EnterMainScene();
+  bool EnterMainScene(bool checkMainScene);
   bool MainTick(float delta);
   void EndRun(int exitCode);
   GameSession::Options SessionOptions() const;
   // The autoplayer's settings, with --tap-pace applied.
   Autoplay::Settings AutoplaySettings() const;
   bool StartSession(GameSession& session);
+  bool OpenNamedScene(GameSession& session, std::string& error);
   int FramesToRun(float frameDelta) const;
   bool LimitReached(std::uint64_t framesRun, double secondsRun) const;
   bool SaveScreenshot(SDL_Renderer* renderer);

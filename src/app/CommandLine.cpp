@@ -153,6 +153,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       const std::string* text = value("a scene name");
       if (!text) return options;
       options.listActions = *text;
+    } else if (flag == "--scene") {
+      const std::string* text = value("a scene name");
+      if (!text) return options;
+      options.scene = *text;
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file" || flag == "--collector-url" || flag == "--script" ||
                flag == "--trace-file") {
@@ -193,6 +197,7 @@ std::string CommandLine::Usage() {
          "  --remote-config-url URL where remote settings are fetched from (GET URL/<environment>.json)\n"
          "  --collector-url URL     where the queued service events are posted, in batches\n"
          "  --state-file FILE       write the game's state as JSON at exit\n"
+         "  --scene NAME            open the scene NAME of assets/scenes in place of the game's boot\n"
          "  --list-actions SCENE    print the actions of the scene that can be bound by name, with their kinds\n"
          "  --test-level N          development run: every level load plays entry N of the level order\n"
          "                          (-1: none forced; levels placed by hand under the level loader play in place)\n"

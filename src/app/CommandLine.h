@@ -33,6 +33,8 @@ struct CommandLine {
   std::optional<std::string> stateFile;
   // Print the scene's bindable action names and stop.
   std::optional<std::string> listActions;
+  // Open this scene (a file under assets/scenes) in place of the boot and main scenes.
+  std::optional<std::string> scene;
   // A development run of the level loader: the level played at every load (-1: none forced,
   // only hand-placed design levels are honoured).
   std::optional<int> testLevel;

@@ -42,13 +42,14 @@ GameState GameState::Of(GameSession& session) {
   s.framework = FrameworkState::Of(session);
   s.haptics = EffectsRecord::HapticsToJson(session.engine().haptics());
   s.sounds = EffectsRecord::SoundsToJson(session.engine().sound());
+  s.sandbox = SandboxState::Of(session.engine().scene());
   return s;
 }
 
 engine::Json GameState::ToJson() const {
   int total = 0;
   for (const int bought : purchases) total += bought;
-  return {
+  engine::Json json = {
       {"scene", scene},
       {"money", money},
       {"moneyEarned", moneyEarned},
@@ -65,6 +66,8 @@ engine::Json GameState::ToJson() const {
       {"haptics", haptics},
       {"sounds", sounds},
   };
+  if (sandbox.present) json["sandbox"] = sandbox.ToJson();
+  return json;
 }
 
 bool GameState::WriteTo(const std::filesystem::path& file, std::string& error) const {

@@ -7,6 +7,7 @@
 
 #include "app/FrameworkState.h"
 #include "app/GameSession.h"
+#include "app/SandboxState.h"
 #include "platform/registry/Json.h"
 
 class GameSession;
@@ -18,7 +19,8 @@ class GameSession;
 //    "purchases": {"Board", "Ball", "Income", "total"}, "frames", "gameSeconds", "boot", "framework",
 //    "haptics", "sounds"}
 // ("boot" as BootRecord writes it; "framework" as FrameworkState writes it; "haptics" and
-// "sounds" as EffectsRecord does).
+// "sounds" as EffectsRecord does), and "sandbox" as SandboxState writes it when the scene has
+// its pieces.
 // Purchases count the levels bought since the main scene was loaded, whoever clicked.
 struct GameState {
   std::string scene;  // the loaded scene's name
@@ -36,6 +38,7 @@ struct GameState {
   FrameworkState framework;
   engine::Json haptics;  // the haptics played and the sounds asked for (EffectsRecord)
   engine::Json sounds;
+  SandboxState sandbox;
 
   static GameState Of(GameSession& session);
 

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/AppRun.h"
 #include "app/CommandLine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/text/NumberFormat.h"
@@ -34,23 +35,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-struct RunResult {
-  int code = 0;
-  std::string out, err;
-};
-
-RunResult RunApp(const std::vector<std::string>& args) {
-  std::string error;
-  const CommandLine options = CommandLine::Parse(args, error);
-  EXPECT_TRUE(error.empty()) << error;
-  std::ostringstream out, err;
-  RunResult run;
-  run.code = App(options, out, err).Run();
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 Json LastLineJson(std::string text) {
   while (!text.empty() && text.back() == '\n') text.pop_back();

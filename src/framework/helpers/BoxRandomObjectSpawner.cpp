@@ -8,18 +8,33 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/physics3d/Collider3D.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace Core::HelperComponents {
 
-std::optional<engine::Bounds> BoxRandomObjectSpawner::WorldBoxOf(const engine::GameObject& object) {
-  const auto* mesh = object.GetComponentInChildren<engine::MeshRenderer>(true);
+namespace {
+
+// A collider's box is what the physics will push against, so it wins over the drawn size.
+std::optional<engine::Bounds> OwnBoxOf(const engine::GameObject& object) {
+  if (const auto* collider = object.GetComponent<engine::Collider3D>()) return collider->GetBounds();
+  const auto* mesh = object.GetComponent<engine::MeshRenderer>();
   if (!mesh) return std::nullopt;
-  const engine::Transform& at = mesh->transform();
-  const engine::Vector3 scale = at.LossyScale();
+  const engine::Vector3 scale = object.transform().LossyScale();
   const engine::Vector3 size = mesh->Size();
-  return engine::Bounds(at.Position(), {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)});
+  return engine::Bounds(object.transform().Position(),
+                        {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)});
+}
+
+}  // namespace
+
+// The object's own box first: the copies a spawner made sit under it and must not become its box.
+std::optional<engine::Bounds> BoxRandomObjectSpawner::WorldBoxOf(const engine::GameObject& object) {
+  if (std::optional<engine::Bounds> own = OwnBoxOf(object)) return own;
+  for (const engine::Transform* child : object.transform().Children())
+    if (std::optional<engine::Bounds> box = WorldBoxOf(child->gameObject())) return box;
+  return std::nullopt;
 }
 
 void BoxRandomObjectSpawner::SpawnTemplatesRuntime() {

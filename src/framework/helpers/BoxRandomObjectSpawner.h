@@ -29,7 +29,8 @@ class BoxRandomObjectSpawner : public engine::Component {
 
   void SetTemplate(engine::TemplateRef templateRef) { template_ = templateRef; }
   void SetNumberOfObjects(int count) { numberOfObjects = count; }
-  // The world box of an object's mesh, or of the first descendant's that has one.
+  // The world box of an object: its 3D collider's bounds, else its mesh's size; from the first
+  // descendant that has either when the object has neither.
   static std::optional<engine::Bounds> WorldBoxOf(const engine::GameObject& object);
 
   static void Register(engine::ComponentRegistry& registry);

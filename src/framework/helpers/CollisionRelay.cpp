@@ -4,10 +4,8 @@
 
 #include "platform/registry/ComponentRegistry.h"
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
 #include "platform/physics3d/Collider3D.h"
 #include "platform/physics3d/Collision3D.h"
-#endif
 
 namespace Core::HelperComponents {
 
@@ -23,7 +21,6 @@ void CollisionRelay::RelayExit(engine::GameObject& other) {
   if (Accepts(other)) TagRelay::Deliver(*this, other, collisionExit, false);
 }
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
 void CollisionRelay::OnCollisionEnter3D(engine::Collision3D& collision) {
   if (engine::Collider3D* other = collision.collider()) RelayEnter(other->gameObject());
 }
@@ -31,7 +28,6 @@ void CollisionRelay::OnCollisionEnter3D(engine::Collision3D& collision) {
 void CollisionRelay::OnCollisionExit3D(engine::Collision3D& collision) {
   if (engine::Collider3D* other = collision.collider()) RelayExit(other->gameObject());
 }
-#endif
 
 void CollisionRelay::Register(engine::ComponentRegistry& registry) {
   registry.Register<CollisionRelay>("CollisionRelay")

@@ -23,10 +23,8 @@ class CollisionRelay : public engine::Component {
   void RelayEnter(engine::GameObject& other);
   void RelayExit(engine::GameObject& other);
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
   void OnCollisionEnter3D(engine::Collision3D& collision) override;
   void OnCollisionExit3D(engine::Collision3D& collision) override;
-#endif
 
   static void Register(engine::ComponentRegistry& registry);
 

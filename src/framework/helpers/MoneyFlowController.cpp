@@ -74,6 +74,7 @@ void MoneyFlowController::OnAfterFrame() {
     if (particle.remainingLifetime <= kRemoveBeforeEnd) {
       start = Vector3{};
       particle.remainingLifetime = 0;
+      ++_coinsArrived;
       moneyDestroyed.Raise();
     }
   }

@@ -40,6 +40,8 @@ class MoneyFlowController : public Singleton<MoneyFlowController> {
   engine::Action<> moneyDestroyed;
 
   void Burst(engine::Vector3 startPosition, int numberOfParticles);
+  // Coins that reached the aim since creation.
+  int CoinsArrived() const { return _coinsArrived; }
 
   void OnBeforeFirstFrame() override;
   void OnAfterFrame() override;
@@ -55,6 +57,7 @@ class MoneyFlowController : public Singleton<MoneyFlowController> {
   std::vector<engine::Particle> m_Particles;
   std::vector<engine::Vector3> _startPositions;
   engine::Ref<engine::Camera> main;
+  int _coinsArrived = 0;
 };
 
 }  // namespace Core::HelperComponents

@@ -26,6 +26,7 @@ void RagdollKiller::Die() {
     body->SetKinematic(false);
     body->AddForce(forcePerBone, engine::ForceMode3D::Force);
   }
+  if (!_dead) ++_deaths;
   _dead = true;
 }
 
@@ -40,6 +41,7 @@ void RagdollKiller::Revive() {
     body->transform().SetLocalRotation(_localRotations[body]);
   }
   if (_animator) _animator->SetEnabled(true);
+  if (_dead) ++_revivals;
   _dead = false;
 }
 

@@ -29,6 +29,9 @@ class RagdollKiller : public engine::Component {
   void Die();
   void Revive();
   bool IsDead() const { return _dead; }
+  // How often it went from alive to limp and back since creation (a repeated call changes nothing).
+  int Deaths() const { return _deaths; }
+  int Revivals() const { return _revivals; }
   std::size_t BodyCount() const { return _bodies.size(); }
 
   static void Register(engine::ComponentRegistry& registry);
@@ -41,6 +44,8 @@ class RagdollKiller : public engine::Component {
   std::vector<engine::Ref<engine::Rigidbody3D>> _bodies;
   engine::Ref<engine::Animator> _animator;
   bool _dead = false;
+  int _deaths = 0;
+  int _revivals = 0;
 };
 
 }  // namespace Core::HelperComponents

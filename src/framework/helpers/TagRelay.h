@@ -8,12 +8,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
-// The 3D contact hooks take the 3D physics layer's types; the relays override them wherever that
-// layer is part of the build.
-#if __has_include("platform/physics3d/Collider3D.h")
-#define PEGFALL_RELAYS_HAVE_PHYSICS3D 1
-#endif
-
 namespace Core::HelperComponents {
 
 // The part both relays share: pass the other object of a contact to a listener list when its

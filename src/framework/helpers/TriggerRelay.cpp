@@ -4,9 +4,7 @@
 
 #include "platform/registry/ComponentRegistry.h"
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
 #include "platform/physics3d/Collider3D.h"
-#endif
 
 namespace Core::HelperComponents {
 
@@ -15,17 +13,19 @@ bool TriggerRelay::Accepts(const engine::GameObject& other) const {
 }
 
 void TriggerRelay::RelayEnter(engine::GameObject& other) {
-  if (Accepts(other)) TagRelay::Deliver(*this, other, triggerEnter, destroyOnEnter);
+  if (!Accepts(other)) return;
+  ++entries;
+  TagRelay::Deliver(*this, other, triggerEnter, destroyOnEnter);
 }
 
 void TriggerRelay::RelayExit(engine::GameObject& other) {
-  if (Accepts(other)) TagRelay::Deliver(*this, other, triggerExit, destroyOnExit);
+  if (!Accepts(other)) return;
+  ++exits;
+  TagRelay::Deliver(*this, other, triggerExit, destroyOnExit);
 }
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
 void TriggerRelay::OnTriggerEnter3D(engine::Collider3D& other) { RelayEnter(other.gameObject()); }
 void TriggerRelay::OnTriggerExit3D(engine::Collider3D& other) { RelayExit(other.gameObject()); }
-#endif
 
 void TriggerRelay::Register(engine::ComponentRegistry& registry) {
   registry.Register<TriggerRelay>("TriggerRelay")

@@ -22,16 +22,17 @@ class TriggerRelay : public engine::Component {
 
   void RelayEnter(engine::GameObject& other);
   void RelayExit(engine::GameObject& other);
+  // Accepted entries and exits since creation.
+  int Entries() const { return entries; }
+  int Exits() const { return exits; }
 
   // Set in the scene file; code that builds a relay sets them here.
   void SetTags(std::vector<Tag> list) { tags = std::move(list); }
   void SetDestroyOnEnter(bool destroy) { destroyOnEnter = destroy; }
   void SetDestroyOnExit(bool destroy) { destroyOnExit = destroy; }
 
-#ifdef PEGFALL_RELAYS_HAVE_PHYSICS3D
   void OnTriggerEnter3D(engine::Collider3D& other) override;
   void OnTriggerExit3D(engine::Collider3D& other) override;
-#endif
 
   static void Register(engine::ComponentRegistry& registry);
 
@@ -41,6 +42,8 @@ class TriggerRelay : public engine::Component {
   bool destroyOnEnter = false;
   bool destroyOnExit = false;
   std::vector<Tag> tags;
+  int entries = 0;
+  int exits = 0;
 };
 
 }  // namespace Core::HelperComponents

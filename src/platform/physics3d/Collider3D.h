@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics3d/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics3d/PhysicsMaterial3D.h"
 
 class btCollisionObject;

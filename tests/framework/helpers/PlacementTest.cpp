@@ -13,6 +13,7 @@
 #include "framework/helpers/VolumeFiller.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics3d/BoxCollider3D.h"
 #include "platform/registry/PlatformComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TempFolder.h"
@@ -377,6 +378,47 @@ TEST(HollowBox, DefaultWallsAndOptionalFloorAndCeiling) {
   box->OnFieldsEdited();
   ExpectNear(box->Ground()->transform().LocalScale(), {6.5f, 0.5f, 3.5f}, "kept ground");
   EXPECT_EQ(boxObject.transform().ChildCount(), 9u);  // 3 old walls, 4 new, floor, ceiling
+}
+
+}  // namespace
+
+namespace {
+
+// An object's box for the random spawner: its own collider, else its own mesh, else a child's;
+// a copy parented under a spawner never stands in for the spawner's own box.
+TEST(BoxRandomObjectSpawnerBox, TheOwnColliderWinsThenTheOwnMeshThenAChild) {
+  struct Case {
+    const char* name;
+    bool ownCollider, ownMesh, childCollider;
+    std::optional<Vector3> size;
+  };
+  const Case cases[] = {
+      {"own collider over own mesh", true, true, true, Vector3{2, 4, 6}},
+      {"own mesh over a child's collider", false, true, true, Vector3{3, 3, 3}},
+      {"a child's collider when the object has nothing", false, false, true, Vector3{1, 1, 1}},
+      {"nothing anywhere", false, false, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    World world;
+    auto& object = world.Create("object");
+    object.transform().SetPosition({1, 2, 3});
+    object.transform().SetLocalScale({1, 2, 3});
+    if (c.ownMesh) object.AddComponent<engine::MeshRenderer>()->SetSize({3, 1.5f, 1});
+    if (c.ownCollider) object.AddComponent<engine::BoxCollider3D>()->SetSize({2, 2, 2});
+    if (c.childCollider) {
+      auto& child = world.Create("child");
+      child.transform().SetParent(&object.transform(), false);
+      child.transform().SetLocalScale({1, 0.5f, 1.f / 3});
+      child.AddComponent<engine::BoxCollider3D>()->SetSize({1, 1, 1});
+    }
+    const std::optional<engine::Bounds> box = BoxRandomObjectSpawner::WorldBoxOf(object);
+    ASSERT_EQ(box.has_value(), c.size.has_value()) << c.name;
+    if (!box) continue;
+    EXPECT_NEAR(box->size.x, c.size->x, 1e-4f) << c.name;
+    EXPECT_NEAR(box->size.y, c.size->y, 1e-4f) << c.name;
+    EXPECT_NEAR(box->size.z, c.size->z, 1e-4f) << c.name;
+    EXPECT_NEAR(box->center.y, 2, 1e-4f) << c.name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/helpers/IObjectInit.h"
 #include "framework/helpers/ObjectInitializer.h"
 #include "framework/helpers/TriggerRelay.h"
+#include "platform/physics3d/Physics3DScene.h"
 #include "support/World.h"
 
 using namespace Core::HelperComponents;
@@ -180,3 +181,29 @@ TEST(GUIDGenerator, MadeOnceInTheUsualForm) {
 }
 
 }  // namespace
+
+// Real 3D physics: a ball and a crate fall through a trigger slab onto a floor; only the tagged
+// ball is counted, once in and once out, and a collision relay on the floor hears only the ball.
+TEST(TriggerRelay, CountsTaggedBodiesFallingThroughThe3DTrigger) {
+  World world;
+  auto& gate = physics3d_test::StaticBox(world, "Gate", {0, 2, 0}, {6, 0.5f, 6}, true);
+  auto* relay = gate.AddComponent<TriggerRelay>();
+  relay->SetTags({{"Ball"}});
+  int entered = 0, exited = 0;
+  relay->triggerEnter.AddListener([&](engine::GameObject* o) { entered += o->Tag() == "Ball"; });
+  relay->triggerExit.AddListener([&](engine::GameObject* o) { exited += o->Tag() == "Ball"; });
+  auto& floor = physics3d_test::StaticBox(world, "Floor", {0, 0, 0}, {6, 1, 6});
+  auto* landing = floor.AddComponent<CollisionRelay>();
+  landing->tags = {"Ball"};
+  std::vector<engine::GameObject*> landed;
+  landing->collisionEnter.AddListener([&](engine::GameObject* o) { landed.push_back(o); });
+  physics3d_test::Ball(world, "Ball", {-1, 4, 0}, 0.25f).SetTag("Ball");
+  physics3d_test::Ball(world, "Crate", {1, 4, 0}, 0.25f).SetTag("Crate");
+  world.Step(180);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(exited, 1);
+  EXPECT_EQ(relay->Entries(), 1);
+  EXPECT_EQ(relay->Exits(), 1);
+  ASSERT_EQ(landed.size(), 1u);
+  EXPECT_EQ(landed[0]->Name(), "Ball");
+}

@@ -149,16 +149,16 @@ TEST(Physics3DWorld, BoundsFollowTheTransform) {
   box.transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
   const engine::Bounds bounds = box.GetComponent<engine::BoxCollider3D>()->GetBounds();
   EXPECT_NEAR(bounds.center.x, 1, 1e-4f);
-  EXPECT_NEAR(bounds.extents.x, 2, 1e-4f) << "depth 4 turned onto x";
-  EXPECT_NEAR(bounds.extents.y, 0.5f, 1e-4f);
-  EXPECT_NEAR(bounds.extents.z, 2, 1e-4f) << "width 2 x scale 2 turned onto z";
+  EXPECT_NEAR(bounds.Extents().x, 2, 1e-4f) << "depth 4 turned onto x";
+  EXPECT_NEAR(bounds.Extents().y, 0.5f, 1e-4f);
+  EXPECT_NEAR(bounds.Extents().z, 2, 1e-4f) << "width 2 x scale 2 turned onto z";
 
   GameObject& capsule = world.Create("Capsule");
   auto* shape = capsule.AddComponent<engine::CapsuleCollider3D>();
   shape->SetRadius(0.5f);
   shape->SetHeight(3);
-  EXPECT_NEAR(shape->GetBounds().extents.y, 1.5f, 1e-4f);
-  EXPECT_NEAR(shape->GetBounds().extents.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(shape->GetBounds().Extents().y, 1.5f, 1e-4f);
+  EXPECT_NEAR(shape->GetBounds().Extents().x, 0.5f, 1e-4f);
 }
 
 TEST(Physics3DWorld, BadSettingsAreRefusedWithAnErrorAndChangeNothing) {
