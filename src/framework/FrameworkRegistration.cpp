@@ -1,6 +1,10 @@
 #include "framework/FrameworkRegistration.h"
 
 #include "framework/helpers/MotionRegistration.h"
+#include "framework/input/KeyEvent.h"
+#include "framework/input/Touch.h"
+#include "framework/input/TouchEvent.h"
+#include "framework/input/TouchSwitcher.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
@@ -15,6 +19,9 @@
 #include "framework/triggers/FeedbackTrigger.h"
 #include "framework/triggers/HapticManager.h"
 #include "framework/triggers/HapticTrigger.h"
+#include "framework/ui/Chronometer.h"
+#include "framework/ui/DebugPanelController.h"
+#include "framework/ui/StatsManager.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
@@ -33,4 +40,11 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Core::ActionTriggers::HapticTrigger::Register(registry);
   Core::ActionTriggers::FeedbackTrigger::Register(registry);
   Core::ActionTriggers::ActionTrigger::Register(registry);
+  Core::Input::Touch::Register(registry);
+  Core::Input::TouchEvent::Register(registry);
+  Core::Input::TouchSwitcher::Register(registry);
+  Core::Input::KeyEvent::Register(registry);
+  Core::UI::Chronometer::Register(registry);
+  Core::UI::StatsManager::Register(registry);
+  Core::UI::DebugPanelController::Register(registry);
 }
