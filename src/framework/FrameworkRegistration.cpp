@@ -15,6 +15,7 @@
 #include "framework/triggers/FeedbackTrigger.h"
 #include "framework/triggers/HapticManager.h"
 #include "framework/triggers/HapticTrigger.h"
+#include "framework/ui/UiRegistration.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
@@ -33,4 +34,5 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Core::ActionTriggers::HapticTrigger::Register(registry);
   Core::ActionTriggers::FeedbackTrigger::Register(registry);
   Core::ActionTriggers::ActionTrigger::Register(registry);
+  RegisterUiComponents(registry);
 }
