@@ -83,11 +83,12 @@ engine::Vector3 MoneyText::GetWorldPoint() const {
   return _mainCamera->ScreenToWorldPoint({position.x, position.y, kWorldPointDepth});
 }
 
+// Scene files name the kind "moneyType": "type" is the key that names a component entry.
 void MoneyText::Register(engine::ComponentRegistry& registry) {
   registry.RegisterEnum<Types>("MoneyText.Types", {{"GameMoney", Types::GameMoney},
                                                    {"TotalMoney", Types::TotalMoney},
                                                    {"LevelMoney", Types::LevelMoney}});
-  registry.Register<MoneyText>("MoneyText").Inherits<TextController>().Field("type", &MoneyText::type);
+  registry.Register<MoneyText>("MoneyText").Inherits<TextController>().Field("moneyType", &MoneyText::type);
 }
 
 }  // namespace Core::UI
