@@ -22,6 +22,7 @@
 #include "framework/ui/Chronometer.h"
 #include "framework/ui/DebugPanelController.h"
 #include "framework/ui/StatsManager.h"
+#include "framework/ui/UiRegistration.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Settings::KorvidSettings::Register(registry);
@@ -47,4 +48,5 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Core::UI::Chronometer::Register(registry);
   Core::UI::StatsManager::Register(registry);
   Core::UI::DebugPanelController::Register(registry);
+  RegisterUiComponents(registry);
 }

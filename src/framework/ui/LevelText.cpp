@@ -1,0 +1,31 @@
+#include "framework/ui/LevelText.h"
+
+#include "framework/managers/ActionManager.h"
+#include "framework/managers/CoreManager.h"
+#include "platform/registry/ComponentRegistry.h"
+
+namespace Core::UI {
+
+void LevelText::OnBeforeFirstFrame() {
+  _coreManager = Managers::CoreManager::Request();
+  if (!_coreManager) return;
+  if (engine::Ref<Managers::ActionManager> actions = Managers::ActionManager::Instance()) {
+    actions->OnLevelChanged.Add(this, &LevelText::LevelIsChanged);
+    listening_ = true;
+  }
+  LevelIsChanged(_coreManager->Level());
+}
+
+void LevelText::LevelIsChanged(int level) { UpdateText(level + 1); }
+
+void LevelText::OnDestroy() {
+  if (!listening_) return;
+  if (engine::Ref<Managers::ActionManager> actions = Managers::ActionManager::Instance())
+    actions->OnLevelChanged.Remove(this, &LevelText::LevelIsChanged);
+}
+
+void LevelText::Register(engine::ComponentRegistry& registry) {
+  registry.Register<LevelText>("LevelText").Inherits<TextController>();
+}
+
+}  // namespace Core::UI
