@@ -3,6 +3,8 @@
 #include "framework/helpers/MotionRegistration.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/managers/ActionManager.h"
+#include "framework/managers/CameraManager.h"
+#include "framework/managers/CameraRatioAligner.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/KorvidSettings.h"
@@ -11,6 +13,7 @@
 #include "framework/managers/LevelManager.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
+#include "framework/managers/TargetFollower.h"
 #include "framework/triggers/ActionTrigger.h"
 #include "framework/triggers/FeedbackTrigger.h"
 #include "framework/triggers/HapticManager.h"
@@ -26,6 +29,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Managers::Level::Register(registry);
   Managers::LevelManager::Register(registry);
   Managers::SceneLoader::Register(registry);
+  Managers::CameraManager::Register(registry);
+  Managers::CameraRatioAligner::Register(registry);
+  Managers::TargetFollower::Register(registry);
   RegisterMotionComponents(registry);
   RegisterUtilityHelperComponents(registry);
   Managers::HapticManager::Register(registry);
