@@ -29,6 +29,16 @@ bool Logged(const testing_support::LogCapture& log, const std::string& text) {
   return false;
 }
 
+// A core manager built as a scene file builds it: fields set before its creation step.
+CoreManager* MakeCore(World& world, bool autoStart) {
+  auto& object = world.Create("core");
+  world.scene().BeginBatch();
+  auto* core = object.AddComponent<CoreManager>();
+  core->autoStart = autoStart;
+  world.scene().EndBatch();
+  return core;
+}
+
 struct CameraManagerTest : ::testing::Test {
   World world;
   ActionManager* actions = world.Create("actions").AddComponent<ActionManager>();
@@ -37,14 +47,7 @@ struct CameraManagerTest : ::testing::Test {
   engine::CameraBrain* brain = mainObject.AddComponent<engine::CameraBrain>();
   std::vector<engine::VirtualCamera*> rigs;
 
-  CoreManager* MakeCore(bool autoStart) {
-    auto& object = world.Create("core");
-    world.scene().BeginBatch();
-    auto* core = object.AddComponent<CoreManager>();
-    core->autoStart = autoStart;
-    world.scene().EndBatch();
-    return core;
-  }
+  CoreManager* MakeCore(bool autoStart) { return ::MakeCore(world, autoStart); }
   // One rig per listed moment, in order.
   CameraManager* MakeManager(const std::vector<Status>& moments) {
     auto* manager = world.Create("cameras").AddComponent<CameraManager>();
@@ -93,14 +96,7 @@ TEST(CameraManagerCycle, StatusFollowsTheGameMomentsWhateverTheCreationOrder) {
     World local;
     auto* actionManager = local.Create("actions").AddComponent<ActionManager>();
     local.Create("main").AddComponent<engine::Camera>();
-    auto makeCore = [&] {
-      auto& object = local.Create("core");
-      local.scene().BeginBatch();
-      auto* core = object.AddComponent<CoreManager>();
-      core->autoStart = false;
-      local.scene().EndBatch();
-      return core;
-    };
+    auto makeCore = [&] { return MakeCore(local, false); };
     CoreManager* core = order.coreFirst ? makeCore() : nullptr;
     auto* manager = local.Create("cameras").AddComponent<CameraManager>();
     if (!core) core = makeCore();
@@ -130,12 +126,7 @@ TEST(CameraManagerCycle, AutomaticStartOnALevelLoadEndsOnTheInGameCameraInBothOr
   for (bool coreFirst : {true, false}) {
     World local;
     auto* actionManager = local.Create("actions").AddComponent<ActionManager>();
-    auto makeCore = [&] {
-      auto& object = local.Create("core");
-      local.scene().BeginBatch();
-      object.AddComponent<CoreManager>()->autoStart = true;
-      local.scene().EndBatch();
-    };
+    auto makeCore = [&] { MakeCore(local, true); };
     if (coreFirst) makeCore();
     auto* manager = local.Create("cameras").AddComponent<CameraManager>();
     if (!coreFirst) makeCore();
