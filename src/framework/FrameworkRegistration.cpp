@@ -7,6 +7,8 @@
 #include "framework/input/TouchSwitcher.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "framework/managers/ActionManager.h"
+#include "framework/managers/CameraManager.h"
+#include "framework/managers/CameraRatioAligner.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/KorvidSettings.h"
@@ -15,6 +17,7 @@
 #include "framework/managers/LevelManager.h"
 #include "framework/managers/RemoteConfig.h"
 #include "framework/managers/SceneLoader.h"
+#include "framework/managers/TargetFollower.h"
 #include "framework/triggers/ActionTrigger.h"
 #include "framework/triggers/FeedbackTrigger.h"
 #include "framework/triggers/HapticManager.h"
@@ -34,6 +37,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Managers::Level::Register(registry);
   Managers::LevelManager::Register(registry);
   Managers::SceneLoader::Register(registry);
+  Managers::CameraManager::Register(registry);
+  Managers::CameraRatioAligner::Register(registry);
+  Managers::TargetFollower::Register(registry);
   RegisterMotionComponents(registry);
   RegisterUtilityHelperComponents(registry);
   Managers::HapticManager::Register(registry);

@@ -29,6 +29,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITextMesh.h"
+#include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/VirtualCamera.h"
 
 namespace engine {
 
@@ -272,6 +274,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterUi(registry);
   RegisterInput(registry);
   FeedbackPlayer::Register(registry);
+  VirtualCamera::Register(registry);
+  CameraBrain::Register(registry);
 }
 
 }  // namespace engine
