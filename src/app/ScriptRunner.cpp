@@ -19,7 +19,8 @@ constexpr double kTimeSlack = 1e-6;
 engine::Component* ComponentOfType(engine::GameObject& object, const engine::ComponentType& wanted,
                                    const engine::ComponentRegistry& registry) {
   for (const auto& component : object.Components()) {
-    const engine::ComponentType* type = registry.FindComponentType(typeid(*component));
+    const engine::Component& held = *component;
+    const engine::ComponentType* type = registry.FindComponentType(typeid(held));
     if (type && type->IsA(wanted) && !component->IsMarkedForDestroy()) return component.get();
   }
   return nullptr;
