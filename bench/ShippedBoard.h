@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameRegistration.h"
+#include "app/AppComponents.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
 #include "platform/assets/AssetLibrary.h"
@@ -22,7 +22,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
 #include "platform/registry/ComponentRegistry.h"
-#include "platform/registry/PlatformComponents.h"
 #include "platform/render/Screen.h"
 
 namespace bench_support {
@@ -81,8 +80,7 @@ class ShippedBoard {
     engine::Prefs::Use(store_.get());
     engine::Prefs::SetInt("Board", kLargestBoard);
     engine::Prefs::SetInt("total_ball_key", balls);
-    engine::RegisterPlatformComponents(registry_);
-    RegisterGameComponents(registry_);
+    RegisterAllComponents(registry_);  // the game session's catalogue: the scene names framework types too
     library_ = std::make_unique<engine::AssetLibrary>(registry_);
     engine_ = std::make_unique<engine::Engine>();
     engine_->physics2d().SetLayersCollide(kBallLayer, kBallLayer, false);

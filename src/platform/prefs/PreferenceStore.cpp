@@ -259,6 +259,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 void PreferenceStore::DeleteAll() {
   std::lock_guard lock(mutex_);
   known_.clear();
+  cached_.clear();
   unwritten_.entries.clear();
   unwritten_.clearAll = true;
   CommitIfDue();
@@ -307,9 +308,11 @@ std::optional<PreferenceStore::Value> PreferenceStore::Read(std::string_view key
   if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return change->second;
   if (unwritten_.clearAll) return std::nullopt;
   if (!behind_ && table_) {
+    if (const auto cached = cached_.find(key); cached != cached_.end()) return cached->second;
     std::optional<Value> value;
     if (table_->Read(key, value)) {
       if (value) known_.insert_or_assign(std::string(key), *value);
+      Cache(key, value);
       return value;
     }
     FallBehind(table_->LastError());
@@ -324,8 +327,17 @@ void PreferenceStore::Change(std::string_view key, std::optional<Value> value) {
     known_.insert_or_assign(std::string(key), *value);
   else if (const auto known = known_.find(key); known != known_.end())
     known_.erase(known);
+  // Once written back, the file holds this value; until then reads take it from unwritten_.
+  Cache(key, value);
   unwritten_.entries.insert_or_assign(std::string(key), std::move(value));
   CommitIfDue();
+}
+
+void PreferenceStore::Cache(std::string_view key, const std::optional<Value>& value) {
+  if (const auto cached = cached_.find(key); cached != cached_.end())
+    cached->second = value;
+  else
+    cached_.emplace(std::string(key), value);
 }
 
 // Outside a group, while the file takes writes, a change is committed before the call returns.
@@ -355,6 +367,7 @@ bool PreferenceStore::Reconnect() {
     return false;
   }
   table_ = std::move(opened.table);
+  cached_.clear();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -111,6 +112,7 @@ class PreferenceStore {
   // Everything below expects mutex_ held.
   std::optional<Value> Read(std::string_view key);
   void Change(std::string_view key, std::optional<Value> value);
+  void Cache(std::string_view key, const std::optional<Value>& value);
   void CommitIfDue();
   bool WriteUnwritten(SqliteError& reason);
   bool Reconnect();
@@ -125,6 +127,10 @@ class PreferenceStore {
   // refuses, so the game plays on its progress as it stands.
   PreferenceTable::Rows known_;
   PreferenceTable::Changes unwritten_;
+  // What the file holds for each key read or set through this connection, absent keys
+  // included: repeated reads (the wallet, on every catch) skip SQLite. A set replaces its
+  // entry; a fresh connection starts with none, since the file may have changed meanwhile.
+  std::map<std::string, std::optional<Value>, std::less<>> cached_;
   int openGroups_ = 0;
   // The file refused a read or write: reads come from memory, writes wait for RetryUnwritten.
   bool behind_ = false;

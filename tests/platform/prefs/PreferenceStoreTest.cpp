@@ -218,6 +218,33 @@ TEST_F(PreferenceStoreTest, EachSetIsCommittedToAWalFileBeforeItReturns) {
   EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'coins'"), "251");
 }
 
+// Reads repeated between changes are served without the file; every kind of change must
+// still show at the next read, for keys first read while absent as for keys read with a value.
+TEST_F(PreferenceStoreTest, RepeatedReadsFollowEveryChange) {
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("money", 7), 7);  // absent, and read as such
+  ASSERT_TRUE(store->SetInt("money", 40));
+  EXPECT_EQ(store->GetInt("money", 7), 40);
+  ASSERT_TRUE(store->SetString("money", "forty"));
+  EXPECT_EQ(store->GetInt("money", 7), 7);
+  EXPECT_EQ(store->GetString("money"), "forty");
+  store->DeleteKey("money");
+  EXPECT_FALSE(store->HasKey("money"));
+  ASSERT_TRUE(store->SetInt("money", 41));
+  ASSERT_TRUE(store->SetInt("level", 3));
+  EXPECT_EQ(store->GetInt("level"), 3);
+  store->DeleteAll();
+  EXPECT_EQ(store->GetInt("money", 7), 7);
+  EXPECT_EQ(store->GetInt("level", 1), 1);
+  ASSERT_TRUE(store->SetInt("level", 4));
+  EXPECT_EQ(store->GetInt("level"), 4);
+  EXPECT_EQ(RawConnection(file_).QueryText("SELECT value FROM preferences WHERE key = 'level'"), "4");
+  EXPECT_EQ(RawConnection(file_).QueryText("SELECT value FROM preferences WHERE key = 'money'"), "<no row>");
+  Reopen(store);
+  EXPECT_EQ(store->GetInt("level"), 4);
+  EXPECT_FALSE(store->HasKey("money"));
+}
+
 TEST_F(PreferenceStoreTest, NaNIsRefusedByNameAndTheOldValueKept) {
   auto store = OpenStore();
   ASSERT_TRUE(store->SetFloat("zoom", 1.5f));
