@@ -1,9 +1,11 @@
 #include "framework/ui/UiRegistration.h"
 
 #include "framework/ui/Billboard.h"
+#include "framework/ui/CountDownUI.h"
 #include "framework/ui/EndUIController.h"
 #include "framework/ui/InGameUIController.h"
 #include "framework/ui/LevelText.h"
+#include "framework/ui/LoadingScreen.h"
 #include "framework/ui/MoneyText.h"
 #include "framework/ui/StartUIController.h"
 #include "framework/ui/TextController.h"
@@ -23,4 +25,6 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
   Core::UI::LevelText::Register(registry);
   Core::UI::MoneyText::Register(registry);
   Core::UI::Billboard::Register(registry);
+  Core::UI::LoadingScreen::Register(registry);
+  Core::UI::CountDownUI::Register(registry);
 }
