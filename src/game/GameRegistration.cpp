@@ -7,4 +7,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterRoutesAndBoardsComponents(registry);
   RegisterBonusComponents(registry);  // after board play, which registers BonusTypes
   RegisterHudComponents(registry);
+  RegisterChallengeComponents(registry);
 }

@@ -14,3 +14,4 @@ void RegisterRoutesAndBoardsComponents(engine::ComponentRegistry& registry);  //
 void RegisterEconomyComponents(engine::ComponentRegistry& registry);          // economy/EconomyRegistration.cpp
 void RegisterBonusComponents(engine::ComponentRegistry& registry);            // bonus/BonusRegistration.cpp
 void RegisterHudComponents(engine::ComponentRegistry& registry);              // hud/HudRegistration.cpp
+void RegisterChallengeComponents(engine::ComponentRegistry& registry);        // challenge/ChallengeRegistration.cpp

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/SceneRunHelpers.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "platform/core/Time.h"
 #include "platform/math/Vector2.h"
@@ -75,28 +76,17 @@ class MainScene : public ::testing::Test {
   // Sessions from here on play a copy of the shipped assets in which `file` (relative to the
   // assets folder) has `authored` replaced by `edited`: the shipped game with one design change.
   void UseAssetsWith(const std::filesystem::path& file, const std::string& authored, const std::string& edited) {
-    const std::filesystem::path copy = temp_.Path() / "assets";
-    if (assets_ != copy) std::filesystem::copy(Assets(), copy, std::filesystem::copy_options::recursive);
-    assets_ = copy;
-    std::ifstream in(copy / file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(authored);
-    ASSERT_NE(at, std::string::npos) << file << " no longer holds " << authored;
-    text.replace(at, authored.size(), edited);
-    std::ofstream(copy / file, std::ios::trunc) << text;
+    scene_testing::EditAssetCopy(Assets(), temp_.Path() / "assets", assets_, file, authored, edited);
   }
+
   GameSession& session() { return *session_; }
   void CloseSession() { session_.reset(); }
 
   // Runs frames until `done` holds or `seconds` of game time have passed; whether it held.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double until = engine::Time::Clock() + seconds;
-    while (!done()) {
-      if (engine::Time::Clock() >= until) return false;
-      session_->Frame();
-    }
-    return true;
+    return scene_testing::RunSessionUntil(*session_, done, seconds);
   }
+
   void RunSeconds(double seconds) {
     RunUntil([] { return false; }, seconds);
   }

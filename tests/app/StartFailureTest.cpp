@@ -33,7 +33,7 @@ const BrokenStart kBrokenStarts[] = {
      "component type 'BootLoader'"},
     {"a boot scene asking for a scene the build lacks", "scenes/Boot.json",
      R"({"objects": [{"components": [{"type": "RemoteConfig", "increaseSceneOnLoad": true, "mainSceneIndex": 7, "minimumWaitDuration": 0}]}]})",
-     "the boot scene did not bring up the main scene: There is no scene at build index 7 (the build has 2)"},
+     "the boot scene did not bring up the main scene: There is no scene at build index 7 (the build has 3)"},
     {"a boot scene asking for nothing", "scenes/Boot.json", R"({"objects": [{"name": "Idle"}]})",
      "assets/scenes/Boot.json: the boot scene did not load the main scene within 5 s (its minimum wait, the fetch's "
      "time-out and 2 s more; it is the first scene of assets/build.json: /scenes/0)"},

@@ -1,0 +1,150 @@
+// The Challenges mode played through its real scene, headless, with injected taps.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ChallengesScene.h"
+
+using Managers::CameraManager;
+using Status = Managers::CameraManager::CameraStatus;
+
+namespace challenge_testing {
+namespace {
+
+class ChallengesSceneTest : public ChallengesScene {};
+
+TEST_F(ChallengesSceneTest, ATapStartsLevelOneAfterACountdownAndAWinShowsTheWinPanelAndPays) {
+  Open();
+  EXPECT_EQ(LevelName(), "Challenge01");
+  EXPECT_TRUE(Shown("Start Hint"));
+  EXPECT_FALSE(Shown("Play Level"));
+  EXPECT_EQ(TextOf("Start Level"), "Level 1");
+  EXPECT_EQ(Camera(), Status::StartCamera);
+  EXPECT_FALSE(Core().IsGameStarted()) << "the level waits for a tap";
+
+  TapBoard();
+  ASSERT_TRUE(RunUntil([] { return Core().IsGameStarted(); }, 1));
+  EXPECT_FALSE(Shown("Start Hint"));
+  EXPECT_TRUE(Shown("Play Level"));
+  EXPECT_TRUE(Shown("Tutorial Hint")) << "the first level's data asks for the tutorial";
+  EXPECT_EQ(Camera(), Status::InGameCamera);
+  EXPECT_EQ(TextOf("Balls Left"), "balls 6");
+  EXPECT_EQ(TextOf("Goal"), "goal $6");
+
+  // The count-down shows 3, 2, 1; taps meanwhile drop nothing.
+  std::vector<std::string> shown;
+  RunUntil([&] {
+    const std::string text = Shown("Countdown") ? TextOf("Countdown") : "";
+    if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    if (text == "2" && Play().BallsLeft() == 6 && Play().BallsInFlight() == 0) TapBoard();
+    return Play().CanDrop();
+  }, 4);
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(Play().BallsLeft(), 6) << "no ball during the count-down";
+  EXPECT_FALSE(Shown("Countdown"));
+
+  ASSERT_TRUE(PlayAiming(60)) << "level 1 is won by aiming";
+  EXPECT_TRUE(Shown("Win Panel"));
+  EXPECT_FALSE(Shown("Fail Panel"));
+  EXPECT_FALSE(Shown("Play Level"));
+  EXPECT_FALSE(Shown("Tutorial Hint")) << "a win hides the tutorial";
+  EXPECT_EQ(Camera(), Status::WinCamera);
+  const int paid = Stored("main_money");
+  EXPECT_GE(paid, 6) << "the win pays the level money";
+  EXPECT_EQ(TextOf("Win Reward"), "+$" + std::to_string(paid));
+  EXPECT_EQ(TextOf("Wallet"), "$" + std::to_string(paid));
+  EXPECT_EQ(Game().LevelMoney(), 0) << "moved into the saved money";
+  EXPECT_EQ(Core().Level(), 0) << "the level rises only on Next";
+  // The main game's own progress is not touched by challenge play.
+  for (const char* key : {"money_new", "total_ball_key", "first_session"}) EXPECT_FALSE(session().store().HasKey(key)) << key;
+  EXPECT_TRUE(RunUntil([] { return ChallengeSession::Instance()->coinFlow->CoinsArrived() > 0; }, 3)) << "coins fly to the money";
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+  EXPECT_EQ(log_.Warnings(), std::vector<std::string>{});
+}
+
+TEST_F(ChallengesSceneTest, NextLoadsLevelTwoBehindTheLoadingScreenAndAQuitResumesThere) {
+  Open();
+  StartLevel();
+  ASSERT_TRUE(PlayAiming(60));
+  TapOn("Next Button");
+  RunSeconds(0.1);
+  EXPECT_TRUE(Shown("Win Panel")) << "the loading screen covers the board first";
+  ASSERT_TRUE(RunUntil([&] { return LevelName() == "Challenge02"; }, 2));
+  EXPECT_EQ(Stored("game_level"), 1);
+  EXPECT_FALSE(Shown("Win Panel"));
+  EXPECT_TRUE(Shown("Start Hint"));
+  EXPECT_EQ(TextOf("Start Level"), "Level 2");
+  EXPECT_EQ(Camera(), Status::StartCamera);
+  EXPECT_EQ(Play().BallsLeft(), 6);
+  RunSeconds(0.5);
+  EXPECT_FALSE(Core().IsGameStarted());
+
+  const int money = Stored("main_money");
+  Close();
+  Open();
+  EXPECT_EQ(LevelName(), "Challenge02") << "a restart resumes at the stored level";
+  EXPECT_EQ(TextOf("Start Level"), "Level 2");
+  EXPECT_EQ(TextOf("Wallet"), "$" + std::to_string(money));
+  StartLevel();
+  EXPECT_EQ(TextOf("Play Level"), "Level 2");
+  EXPECT_FALSE(Shown("Tutorial Hint")) << "only the first level has the tutorial";
+}
+
+TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel) {
+  // Level 1 with a goal out of reach.
+  UseAssetsWith("templates/Challenge01.json", "\"moneyGoal\": 6", "\"moneyGoal\": 1000");
+  Open();
+  StartLevel();
+  ASSERT_TRUE(RunUntil([&] {
+    if (Play().CanDrop() && Play().BallsInFlight() < 2) TapBoard();
+    return !Core().IsGameStarted();
+  }, 60)) << "out of balls";
+  EXPECT_EQ(Play().BallsLeft(), 0);
+  EXPECT_EQ(Play().BallsInFlight(), 0) << "the loss waits for the last ball";
+  EXPECT_TRUE(Shown("Fail Panel"));
+  EXPECT_FALSE(Shown("Win Panel"));
+  EXPECT_EQ(Camera(), Status::LostCamera);
+  EXPECT_EQ(Stored("main_money"), -1) << "a loss pays nothing";
+  EXPECT_GT(Game().LevelMoney(), 0) << "the catches were counted";
+
+  TapOn("Restart Button");
+  ASSERT_TRUE(RunUntil([&] { return Shown("Start Hint"); }, 2));
+  EXPECT_EQ(LevelName(), "Challenge01");
+  EXPECT_EQ(Core().Level(), 0);
+  EXPECT_FALSE(Shown("Fail Panel"));
+  EXPECT_EQ(Game().LevelMoney(), 0);
+  EXPECT_EQ(Play().BallsLeft(), 6);
+  EXPECT_EQ(Camera(), Status::StartCamera);
+  StartLevel();
+  EXPECT_EQ(Camera(), Status::InGameCamera);
+}
+
+// Every level can be won by a simple aiming player, in a few tries; prints the figures.
+TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
+  constexpr int kTries = 6;
+  Open();
+  const int levels = Managers::LevelManager::Instance()->NumberOfTotalLevels();
+  ASSERT_GE(levels, 12);
+  for (int level = 0; level < levels; ++level) {
+    Core().SetLevel(level);
+    session().Frame();
+    int tries = 0;
+    bool won = false;
+    while (!won && tries < kTries) {
+      ++tries;
+      StartLevel();
+      won = PlayAiming(120);
+      if (!won) {
+        std::printf("  try %d lost with %d of %d\n", tries, Game().LevelMoney(), Play().Goal());
+        Core().ReloadLevel();
+        session().Frame();
+      }
+    }
+    std::printf("level %2d (%s): %s in %d tr%s\n", level + 1, LevelName().c_str(), won ? "won" : "NOT won", tries,
+                tries == 1 ? "y" : "ies");
+    EXPECT_TRUE(won) << "level " << level + 1;
+  }
+}
+
+}  // namespace
+}  // namespace challenge_testing
