@@ -209,7 +209,8 @@ def level_template(number, level):
                                                           sprite(WALL_COLOR, "RoundedRectangle", (WALL, height), order=1)]),
         node(ids, "Floor", (0, bottom), [box((2 * HALF + 2 * WALL, 0.1), bounce=0.0),
                                          sprite(WALL_COLOR, "RoundedRectangle", (2 * HALF + 2 * WALL, 0.1), order=1)]),
-        node(ids, "Panel", (0, mid), [sprite(PANEL_COLOR, "RoundedRectangle", (2 * HALF + 0.3, height + 0.2), order=-11)]),
+        node(ids, "Panel", (0, mid), [dict(sprite(PANEL_COLOR, "RoundedRectangle", (2 * HALF + 0.3, height + 0.2), order=-11),
+                                           cornerRadius=0.08)]),
     ]
     groups = [node(ids, "Pins", children=pins)]
     if spinners:
@@ -306,9 +307,11 @@ def scene(levels):
         {"type": "Camera", "fieldOfView": 60, "clipPlanes": [0.3, 1000], "backgroundColor": "#101540"},
         {"type": "CameraBrain", "blendTime": 0.8, "blendEasing": "InOutQuad"}], tag="MainCamera"))
     objects.append(node(ids, "Start Camera", (0, -0.2, -13.5), [{"type": "VirtualCamera", "priority": 1}]))
-    objects.append(node(ids, "Play Camera", (0, 0, -11), [
-        {"type": "VirtualCamera", "priority": 1, "follow": {"object": drop["id"]}, "lookAt": {"object": drop["id"]},
-         "followOffset": [0, -DROP_Y + 0.1, -11], "aimOffset": [0, -DROP_Y + 0.1, 0]},
+    focus = node(ids, "Camera Focus", (0, DROP_Y))
+    objects.append(focus)
+    objects.append(node(ids, "Play Camera", (0, 0.5, -11.5), [
+        {"type": "VirtualCamera", "priority": 1, "follow": {"object": focus["id"]}, "lookAt": {"object": focus["id"]},
+         "followOffset": [0, -DROP_Y + 0.5, -11.5], "aimOffset": [0, -DROP_Y + 0.5, 0]},
         {"type": "CameraRatioAligner", "ratio": 0.25}]))
     objects.append(node(ids, "Win Camera", (0, -1.6, -9), [{"type": "VirtualCamera", "priority": 1}]))
     objects.append(node(ids, "Lost Camera", (0, 0.6, -15), [{"type": "VirtualCamera", "priority": 1}]))
@@ -340,26 +343,26 @@ def scene(levels):
                          extra=[{"type": "MoneyText", "moneyType": "GameMoney", "prefix": "$"}]),
                ])
     start = screen(ids, "Start Screen", "StartUIController", [
-        label(ids, "Start Title", "CHALLENGES", (0.5, 0.5), (0, 520), (1000, 160), font=100, color=GOLD),
-        label(ids, "Start Level", "Level 1", (0.5, 0.5), (0, 380), (800, 120), font=72,
+        label(ids, "Start Title", "CHALLENGES", (0.5, 0.5), (0, 700), (1000, 160), font=100, color=GOLD),
+        label(ids, "Start Level", "Level 1", (0.5, 0.5), (0, 585), (800, 120), font=72,
               extra=[{"type": "LevelText", "prefix": "Level "}]),
         label(ids, "Start Hint", "Tap to start", (0.5, 0.5), (0, -620), (900, 120), font=70),
     ])
     ingame = screen(ids, "InGame Screen", "InGameUIController", [
-        label(ids, "Play Level", "Level 1", (0.5, 1), (0, -220), (600, 90), font=60,
+        label(ids, "Play Level", "Level 1", (0.5, 1), (0, -200), (600, 90), font=60,
               extra=[{"type": "LevelText", "prefix": "Level "}]),
-        label(ids, "Level Money", "$0", (0, 1), (230, -320), (420, 90), font=64, color=GOLD,
+        label(ids, "Level Money", "$0", (0, 1), (230, -290), (420, 90), font=64, color=GOLD,
               extra=[{"type": "MoneyText", "moneyType": "LevelMoney", "prefix": "$"}]),
-        label(ids, "Goal", "goal", (0, 1), (230, -400), (420, 70), font=44,
+        label(ids, "Goal", "goal", (0, 1), (230, -365), (420, 70), font=44,
               extra=[{"type": "TextController", "prefix": "goal $"}]),
-        label(ids, "Total Money", "", (1, 1), (-230, -320), (420, 90), font=48,
+        label(ids, "Total Money", "", (1, 1), (-230, -290), (420, 90), font=48,
               extra=[{"type": "MoneyText", "moneyType": "TotalMoney", "prefix": "total $"}]),
-        label(ids, "Balls Left", "", (1, 1), (-230, -400), (420, 70), font=44,
+        label(ids, "Balls Left", "", (1, 1), (-230, -365), (420, 70), font=44,
               extra=[{"type": "TextController", "prefix": "balls "}]),
     ])
     tutorial = screen(ids, "Tutorial Overlay", "TutorialUIController", [
-        label(ids, "Tutorial Hint", "Tap when the dropper is over the gold catcher", (0.5, 0), (0, 170), (1000, 110),
-              font=44, color="#FFE9A0"),
+        label(ids, "Tutorial Hint", "Tap the board when the dropper\nis above the best catcher", (0.5, 0), (0, 150),
+              (1000, 150), font=46, color="#FFE9A0"),
     ])
     win_reward = label(ids, "Win Reward", "", (0.5, 0.5), (0, 230), (800, 110), font=70, color=GOLD,
                        extra=[{"type": "TextController", "prefix": "+$"}])
@@ -408,6 +411,7 @@ def scene(levels):
          "goalText": {"component": "goal", "type": "TextController"},
          "rewardText": {"component": win_reward["id"], "type": "TextController"},
          "coinFlow": {"component": "coin_flow", "type": "MoneyFlowController"},
+         "cameraFocus": {"object": focus["id"]}, "focusSpeed": 3,
          "coinsPerWin": 12, "ballLifetime": 15, "lostBelowY": -6}]))
 
     # Effects on the game's moments, bound by action name.

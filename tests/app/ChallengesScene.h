@@ -47,6 +47,14 @@ class ChallengesScene : public ::testing::Test {
     session_->RunFrames(3);  // the level loader loads one frame after its start
     return *session_;
   }
+  // The executable's way in: the boot scene, then the main game (on the same data folder).
+  GameSession& OpenFromBoot() {
+    session_.reset();
+    session_ = std::make_unique<GameSession>(GameSession::Options{assets_, temp_.Path() / "data", 11});
+    std::string error;
+    EXPECT_TRUE(session_->Start(error)) << error;
+    return *session_;
+  }
   // Sessions from here on play a copy of the assets with `authored` replaced by `edited` in `file`.
   void UseAssetsWith(const std::filesystem::path& file, const std::string& authored, const std::string& edited) {
     scene_testing::EditAssetCopy(Assets(), temp_.Path() / "assets", assets_, file, authored, edited);
@@ -124,6 +132,7 @@ class ChallengesScene : public ::testing::Test {
           return false;
         },
         seconds);
+    EXPECT_FALSE(Core().IsGameStarted()) << "the play ends within " << seconds << " s";
     return !Core().IsGameStarted() && Camera() == Managers::CameraManager::CameraStatus::WinCamera;
   }
 

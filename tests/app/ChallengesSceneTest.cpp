@@ -119,6 +119,34 @@ TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel)
   EXPECT_EQ(Camera(), Status::InGameCamera);
 }
 
+// The main game's progress, as its own keys in the store hold it.
+std::string MainProgress(engine::PreferenceStore& store) {
+  std::string text = "money_new=" + std::to_string(store.GetFloat("money_new", -1));
+  for (const char* key : {"total_ball_key", "Board", "Ball", "Income", "hasPassedTut"})
+    text += std::string(" ") + key + "=" + std::to_string(store.GetInt(key, -1));
+  return text;
+}
+
+TEST_F(ChallengesSceneTest, TheMainGamesButtonOpensChallengesAndBackReturnsWithItsProgressUntouched) {
+  GameSession& game = OpenFromBoot();
+  game.engine().touch().Tap({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.45f});  // a ball in main play
+  RunSeconds(4);
+  const std::string before = MainProgress(game.store());
+  ASSERT_EQ(before.find("money_new=-1"), std::string::npos) << "the main game has earned: " << before;
+  TapOn("Challenges Button");
+  ASSERT_TRUE(RunUntil([&] { return game.engine().scene().Name() == "Challenges"; }, 1)) << game.engine().scene().Name();
+  RunSeconds(0.2);
+  StartLevel();
+  ASSERT_TRUE(PlayAiming(60));
+  EXPECT_GT(Stored("main_money"), 0);
+  EXPECT_EQ(MainProgress(game.store()), before) << "challenge play writes none of the main game's keys";
+  TapOn("Back Button");
+  ASSERT_TRUE(RunUntil([&] { return game.engine().scene().Name() == "Main"; }, 1));
+  RunSeconds(0.5);
+  EXPECT_EQ(MainProgress(game.store()), before);
+  EXPECT_NE(game.hub(), nullptr) << "the main game plays on";
+}
+
 // Every level can be won by a simple aiming player, in a few tries; prints the figures.
 TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
   constexpr int kTries = 6;

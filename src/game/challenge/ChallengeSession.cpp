@@ -165,6 +165,16 @@ void ChallengeSession::PayWin() {
 void ChallengeSession::OnFrame() {
   DropFlightsThatLeftTheBoard();
   CheckLoss();
+  MoveCameraFocus();
+}
+
+void ChallengeSession::MoveCameraFocus() {
+  if (!cameraFocus) return;
+  engine::Vector3 at = cameraFocus->transform().Position();
+  const float goal = ready_ && dropPoint ? dropPoint->transform().Position().x : 0.f;
+  const float share = std::clamp(focusSpeed * engine::Time::Delta(), 0.f, 1.f);
+  at.x += (goal - at.x) * share;
+  cameraFocus->transform().SetPosition(at);
 }
 
 void ChallengeSession::DropFlightsThatLeftTheBoard() {
@@ -239,6 +249,8 @@ void ChallengeSession::Register(engine::ComponentRegistry& registry) {
       .Field("goalText", &ChallengeSession::goalText)
       .Field("rewardText", &ChallengeSession::rewardText)
       .Field("coinFlow", &ChallengeSession::coinFlow)
+      .Field("cameraFocus", &ChallengeSession::cameraFocus)
+      .Field("focusSpeed", &ChallengeSession::focusSpeed).Range(0, 100)
       .Field("coinsPerWin", &ChallengeSession::coinsPerWin).Range(0, 500)
       .Field("ballLifetime", &ChallengeSession::ballLifetime).Range(1, 600)
       .Field("lostBelowY", &ChallengeSession::lostBelowY).Range(-10000, 10000)

@@ -43,6 +43,11 @@ class ChallengeSession : public Singleton<ChallengeSession> {
   engine::Ref<Core::UI::TextController> goalText;    // "<goal>"; optional
   engine::Ref<Core::UI::TextController> rewardText;  // "<money paid by the win>"; optional
   engine::Ref<Core::HelperComponents::MoneyFlowController> coinFlow;  // optional
+  // The play camera's target: it eases back to the board's centre line (x 0) between plays and
+  // onto the drop point's x while balls can be dropped, so the camera's framing, taken at each
+  // play start, starts centred and then leans towards the drop point.
+  engine::Ref<engine::GameObject> cameraFocus;  // optional
+  float focusSpeed = 3;                         // share of the way per second
   int coinsPerWin = 12;
   float ballLifetime = 15;
   float lostBelowY = -10;
@@ -85,6 +90,7 @@ class ChallengeSession : public Singleton<ChallengeSession> {
   void TakeOffBoard(engine::GameObject& ball);
   void ClearFlights();
   void CheckLoss();
+  void MoveCameraFocus();
   void Win();
   void PayWin();
   void ShowCounts();
