@@ -313,7 +313,7 @@ def scene(levels):
         {"type": "VirtualCamera", "priority": 1, "follow": {"object": focus["id"]}, "lookAt": {"object": focus["id"]},
          "followOffset": [0, -DROP_Y + 0.5, -11.5], "aimOffset": [0, -DROP_Y + 0.5, 0]},
         {"type": "CameraRatioAligner", "ratio": 0.25}]))
-    objects.append(node(ids, "Win Camera", (0, -1.6, -9), [{"type": "VirtualCamera", "priority": 1}]))
+    objects.append(node(ids, "Win Camera", (0, -1.2, -10.5), [{"type": "VirtualCamera", "priority": 1}]))
     objects.append(node(ids, "Lost Camera", (0, 0.6, -15), [{"type": "VirtualCamera", "priority": 1}]))
     objects.append(node(ids, "CameraManager", components=[
         {"type": "CameraManager",

@@ -42,6 +42,8 @@ TEST_F(ChallengesSceneTest, ATapStartsLevelOneAfterACountdownAndAWinShowsTheWinP
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_EQ(Play().BallsLeft(), 6) << "no ball during the count-down";
   EXPECT_FALSE(Shown("Countdown"));
+  EXPECT_EQ(TextOf("Level Money"), "$0");
+  EXPECT_EQ(TextOf("Total Money"), "total $0") << "shown from the start of play";
 
   ASSERT_TRUE(PlayAiming(60)) << "level 1 is won by aiming";
   EXPECT_TRUE(Shown("Win Panel"));
@@ -87,6 +89,7 @@ TEST_F(ChallengesSceneTest, NextLoadsLevelTwoBehindTheLoadingScreenAndAQuitResum
   EXPECT_EQ(TextOf("Wallet"), "$" + std::to_string(money));
   StartLevel();
   EXPECT_EQ(TextOf("Play Level"), "Level 2");
+  EXPECT_EQ(TextOf("Total Money"), "total $" + std::to_string(money)) << "saved money plus none won yet";
   EXPECT_FALSE(Shown("Tutorial Hint")) << "only the first level has the tutorial";
 }
 

@@ -77,7 +77,7 @@ if ldd "$pegfall" | grep -q libasan; then
 fi
 
 # --- the X server, on a display number it picks itself -------------------------------------
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp -fbdir "$work" 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -241,3 +241,85 @@ if problems:
 sys.exit(1 if problems else 0)
 PY
 echo "window_e2e: passed ($(python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print(s["ballsDropped"], "balls dropped, money", s["money"])' "$state"))"
+
+# --- the Challenges mode, opened from the main game's button ------------------------------------
+# A fresh run: a click on the top bar's Challenges button, then a script (times from the main
+# scene's load) taps to start, drops level 1's six balls (every catcher pays, so six balls reach
+# its goal) and presses Next. The pictures are taken from Xvfb's screen file at set moments;
+# PEGFALL_E2E_SHOTS=DIR keeps them.
+shots="${PEGFALL_E2E_SHOTS:-$work/shots}"
+mkdir -p "$shots"
+cat >"$work/challenge.jsonl" <<'JSONL'
+{"time": 3.0, "tap": [270, 480]}
+{"time": 6.6, "tap": [270, 480]}
+{"time": 7.2, "tap": [270, 480]}
+{"time": 7.8, "tap": [270, 480]}
+{"time": 8.4, "tap": [270, 480]}
+{"time": 9.0, "tap": [270, 480]}
+{"time": 9.6, "tap": [270, 480]}
+{"time": 15.0, "tap": [270, 495]}
+JSONL
+# Copies the game window's part of Xvfb's screen file (XWD) into a PNG.
+shot() {
+  python3 - "$work/Xvfb_screen0" "$shots/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
+import struct, sys, zlib
+src, dst = sys.argv[1], sys.argv[2]
+x0, y0, w, h = (int(v) for v in sys.argv[3:7])
+data = open(src, "rb").read()
+order = ">" if struct.unpack(">I", data[4:8])[0] == 7 else "<"
+f = struct.unpack(order + "25I", data[:100])
+header, byte_order, bpp, line, ncolors = f[0], f[7], f[11], f[12], f[19]
+masks = f[14:17]
+pixels = header + ncolors * 12
+pix = "<I" if byte_order == 0 else ">I"
+def channel(value, mask):
+    shift = (mask & -mask).bit_length() - 1
+    return ((value & mask) >> shift) * 255 // (mask >> shift)
+rows = []
+for y in range(y0, y0 + h):
+    row = bytearray(b"\0")
+    for x in range(x0, x0 + w):
+        v = struct.unpack_from(pix, data, pixels + y * line + x * bpp // 8)[0]
+        row += bytes(channel(v, m) for m in masks)
+    rows.append(bytes(row))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b"")
+open(dst, "wb").write(png)
+PY
+}
+"$pegfall" --data-dir "$work/challenge-data" --seconds 18 --state-file "$work/challenge.json" \
+  --script "$work/challenge.jsonl" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+wait_for 60 main_scene_ready || fail "the game never said its main scene was ready (Challenges run)"
+window=$(timeout 20 xdotool search --sync --name '^Pegfall$' | head -n 1) || fail "no window named Pegfall"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The button's middle (logical 270, 37 from the top) in the letterboxed window.
+read -r button_x button_y < <(python3 -c "
+w, h = $WIDTH, $HEIGHT
+s = min(w / 540, h / 960)
+print(round((w - 540 * s) / 2 + 270 * s), round((h - 960 * s) / 2 + 37 * s))")
+ready_at=${EPOCHREALTIME/./}
+# Waits until $1 seconds have passed since the main scene was ready (microsecond clock).
+at() { while [ $((${EPOCHREALTIME/./} - ready_at)) -lt $(($1 * 1000000)) ]; do sleep 0.05; done; }
+at 1 && xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+at 2 && shot challenges_start
+at 8 && shot challenges_play
+at 14 && shot challenges_win
+at 17 && shot challenges_level2
+wait_for 60 game_ended || fail "the Challenges run did not end"
+game_status=0
+wait "$game_pid" || game_status=$?
+game_pid=""
+[ "$game_status" -eq 0 ] || fail "the Challenges run exited with $game_status"
+level=$(sqlite3 "$work/challenge-data/prefs.sqlite3" "SELECT value FROM preferences WHERE key = 'game_level'")
+money=$(sqlite3 "$work/challenge-data/prefs.sqlite3" "SELECT value FROM preferences WHERE key = 'main_money'")
+main_money=$(sqlite3 "$work/challenge-data/prefs.sqlite3" "SELECT count(*) FROM preferences WHERE key = 'money_new'")
+[ "$level" = 1 ] || fail "after Next the stored level is '$level', not 1"
+[ "${money:-0}" -ge 6 ] || fail "the win paid '$money', less than level 1's goal of 6"
+[ "$main_money" = 0 ] || fail "the Challenges run wrote the main game's wallet"
+python3 -c "import json, sys; s = json.load(open(sys.argv[1])); sys.exit(s['scene'] != 'Challenges')" "$work/challenge.json" \
+  || fail "the run did not end in the Challenges scene"
+for name in start play win level2; do [ -s "$shots/challenges_$name.png" ] || fail "no picture of $name"; done
+echo "window_e2e: Challenges passed (level 1 won for \$$money, level 2 loaded; pictures in $shots)"

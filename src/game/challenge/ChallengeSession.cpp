@@ -103,6 +103,9 @@ void ChallengeSession::GameStarted() {
 
 void ChallengeSession::CountdownFinished() {
   ready_ = true;
+  // The play screen's money texts start listening when the screen first shows: tell them the
+  // level money once more, so the total shows before the first catch.
+  if (engine::Ref<GameManager> game = GameManager::Instance()) game->SetLevelMoney(game->LevelMoney());
   if (countdown_) engine::Destroy(countdown_.Get());
   countdown_ = {};
 }
