@@ -136,6 +136,25 @@ class ChallengesScene : public ::testing::Test {
     return !Core().IsGameStarted() && Camera() == Managers::CameraManager::CameraStatus::WinCamera;
   }
 
+  // Taps as fast as the board takes them until play ends; the game time of the last drop.
+  double DropAllQuickly() {
+    double lastDrop = 0;
+    int wait = 0;
+    RunUntil(
+        [&] {
+          if (wait > 0) {
+            --wait;
+          } else if (Play().CanDrop()) {
+            TapBoard();
+            lastDrop = engine::Time::Clock();
+            wait = 3;  // the tap lands two frames on
+          }
+          return !Core().IsGameStarted();
+        },
+        60);
+    return lastDrop;
+  }
+
   // Starts the loaded level with a tap and waits out the count-down.
   void StartLevel() {
     TapBoard();

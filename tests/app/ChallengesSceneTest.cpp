@@ -122,6 +122,32 @@ TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel)
   EXPECT_EQ(Camera(), Status::InGameCamera);
 }
 
+TEST_F(ChallengesSceneTest, BallsStillFallingAfterTheWinPayNothingMore) {
+  Open();
+  StartLevel();
+  DropAllQuickly();
+  ASSERT_EQ(Camera(), Status::WinCamera) << "every catcher of level 1 pays: six balls reach the goal of 6";
+  const int paid = Stored("main_money");
+  RunSeconds(6);  // the balls dropped after the winning one land meanwhile
+  EXPECT_EQ(Play().BallsInFlight(), 0);
+  EXPECT_EQ(Stored("main_money"), paid);
+  EXPECT_EQ(Game().LevelMoney(), 0);
+  EXPECT_EQ(TextOf("Win Reward"), "+$" + std::to_string(paid));
+}
+
+TEST_F(ChallengesSceneTest, ABallLongerInFlightThanItsLifetimeIsTakenOffAndTheLossWaitsForTheLast) {
+  UseAssetsWith("scenes/Challenges.json", "\"ballLifetime\": 15", "\"ballLifetime\": 1");
+  Open();
+  StartLevel();
+  const double lastDrop = DropAllQuickly();
+  EXPECT_EQ(Camera(), Status::LostCamera);
+  EXPECT_EQ(Game().LevelMoney(), 0) << "no ball reached a catcher within a second";
+  EXPECT_EQ(Play().BallsLeft(), 0);
+  EXPECT_EQ(Play().BallsInFlight(), 0);
+  EXPECT_GE(engine::Time::Clock() - lastDrop, 1.0) << "the loss came once the last ball was taken off";
+  EXPECT_TRUE(Shown("Fail Panel"));
+}
+
 // The main game's progress, as its own keys in the store hold it.
 std::string MainProgress(engine::PreferenceStore& store) {
   std::string text = "money_new=" + std::to_string(store.GetFloat("money_new", -1));
