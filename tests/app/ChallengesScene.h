@@ -88,6 +88,13 @@ class ChallengesScene : public ::testing::Test {
     auto* text = object ? object->GetComponent<engine::UITextMesh>() : nullptr;
     return text ? text->RawText() : "<no text " + std::string(name) + ">";
   }
+  // How often the haptics library played `preset`, and how often the sound `name` was asked for.
+  int Haptics(engine::HapticPreset preset) {
+    int n = 0;
+    for (const engine::HapticRecord& played : session_->engine().haptics().Recent()) n += played.preset == preset;
+    return n;
+  }
+  std::uint64_t Sounds(std::string_view name) { return session_->engine().sound().RequestCount(name); }
   int Stored(const char* key) { return session_->store().GetInt(key, -1); }
 
   // A tap on the board, clear of the interface.

@@ -45,7 +45,11 @@ TEST_F(ChallengesSceneTest, ATapStartsLevelOneAfterACountdownAndAWinShowsTheWinP
   EXPECT_EQ(TextOf("Level Money"), "$0");
   EXPECT_EQ(TextOf("Total Money"), "total $0") << "shown from the start of play";
 
+  EXPECT_EQ(Haptics(engine::HapticPreset::Success), 0);
   ASSERT_TRUE(PlayAiming(60)) << "level 1 is won by aiming";
+  EXPECT_GE(Haptics(engine::HapticPreset::Success), 1) << "the win is felt";
+  EXPECT_EQ(Sounds("chime"), 1u) << "and heard";
+  EXPECT_EQ(Haptics(engine::HapticPreset::Failure), 0);
   EXPECT_TRUE(Shown("Win Panel"));
   EXPECT_FALSE(Shown("Fail Panel"));
   EXPECT_FALSE(Shown("Play Level"));
@@ -107,6 +111,9 @@ TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel)
   EXPECT_TRUE(Shown("Fail Panel"));
   EXPECT_FALSE(Shown("Win Panel"));
   EXPECT_EQ(Camera(), Status::LostCamera);
+  EXPECT_GE(Haptics(engine::HapticPreset::Failure), 1) << "the loss is felt";
+  EXPECT_EQ(Sounds("buzz"), 1u) << "and heard";
+  EXPECT_EQ(Sounds("chime"), 0u);
   EXPECT_EQ(Stored("main_money"), -1) << "a loss pays nothing";
   EXPECT_GT(Game().LevelMoney(), 0) << "the catches were counted";
 
@@ -174,6 +181,7 @@ TEST_F(ChallengesSceneTest, TheMainGamesButtonOpensChallengesAndBackReturnsWithI
   RunSeconds(0.5);
   EXPECT_EQ(MainProgress(game.store()), before);
   EXPECT_NE(game.hub(), nullptr) << "the main game plays on";
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
 }
 
 // Every level can be won by a simple aiming player, in a few tries; prints the figures.
