@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameSession.h"
@@ -27,6 +28,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITextMesh.h"
+#include "platform/window/FrameRate.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -36,6 +38,11 @@ namespace challenge_testing {
 // data folder of its own, driven by injected taps.
 class ChallengesScene : public ::testing::Test {
  protected:
+  // The scene's CoreManager sets the process's frame rate: put it back for the next test.
+  ~ChallengesScene() override {
+    session_.reset();
+    engine::FrameRate::Reset();
+  }
   static std::filesystem::path Assets() { return std::filesystem::path(PEGFALL_SOURCE_DIR) / "assets"; }
 
   // A new session on the same data folder (an earlier one is closed first, as a restart would).
@@ -48,9 +55,11 @@ class ChallengesScene : public ::testing::Test {
     return *session_;
   }
   // The executable's way in: the boot scene, then the main game (on the same data folder).
-  GameSession& OpenFromBoot() {
+  GameSession& OpenFromBoot(std::optional<std::string> remoteConfigUrl = std::nullopt) {
     session_.reset();
-    session_ = std::make_unique<GameSession>(GameSession::Options{assets_, temp_.Path() / "data", 11});
+    GameSession::Options options{assets_, temp_.Path() / "data", 11};
+    options.remoteConfigUrl = std::move(remoteConfigUrl);
+    session_ = std::make_unique<GameSession>(options);
     std::string error;
     EXPECT_TRUE(session_->Start(error)) << error;
     return *session_;

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ChallengesScene.h"
+#include "support/LoopbackServer.h"
 
 using Managers::CameraManager;
 using Status = Managers::CameraManager::CameraStatus;
@@ -181,6 +184,31 @@ TEST_F(ChallengesSceneTest, TheMainGamesButtonOpensChallengesAndBackReturnsWithI
   RunSeconds(0.5);
   EXPECT_EQ(MainProgress(game.store()), before);
   EXPECT_NE(game.hub(), nullptr) << "the main game plays on";
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ChallengesSceneTest, TheLevelOrderAndRepeatPointServedRemotelyApply) {
+  testing_support::LoopbackServer server;
+  const nlohmann::json settings = {{"levelFunnel", {{"levelKeys", {"Challenge03", "Challenge01", "Challenge02"}}}},
+                                   {"repeatStartLevelIndex", 1}};
+  server.server().Get("/production.json", [&](const auto&, auto& res) { res.set_content(settings.dump(), "application/json"); });
+  ASSERT_TRUE(server.Start());
+  GameSession& game = OpenFromBoot(server.Url());
+  TapOn("Challenges Button");
+  ASSERT_TRUE(RunUntil([&] { return game.engine().scene().Name() == "Challenges"; }, 1));
+  RunSeconds(0.1);
+  EXPECT_EQ(Managers::LevelManager::Instance()->NumberOfTotalLevels(), 3);
+  struct Case {
+    int level;
+    const char* loaded;
+  };
+  // Past the end the levels from entry 1 on repeat: 3 -> entry 1, 4 -> 2, 5 -> 1.
+  for (const Case& c : {Case{0, "Challenge03"}, Case{1, "Challenge01"}, Case{2, "Challenge02"}, Case{3, "Challenge01"},
+                        Case{4, "Challenge02"}, Case{5, "Challenge01"}}) {
+    Core().SetLevel(c.level);
+    EXPECT_EQ(LevelName(), c.loaded) << "level number " << c.level;
+    EXPECT_EQ(TextOf("Start Level"), "Level " + std::to_string(c.level + 1));
+  }
   EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
 }
 
