@@ -172,7 +172,8 @@ def catcher(ids, index, left, width, value):
         sprite(CATCHER_COLORS.get(value, GOLD), "RoundedRectangle", (width - DIVIDER_WIDTH, CATCHER_HEIGHT), order=0)])
     label = node(ids, f"{name} Value", (0, 0), [
         {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0085, "anchor": "MiddleCenter",
-         "alignment": "Center", "color": "#FFFFFF", "sortingOrder": 5, "outlineColor": "#0B1030"}])
+         "alignment": "Center", "color": "#FFFFFF", "sortingOrder": 5, "outlineColor": "#0B1030",
+         "maxWidth": r(width - DIVIDER_WIDTH - 0.04)}])
     return node(ids, name, (x, CATCHER_Y), [
         box((width - DIVIDER_WIDTH, CATCHER_HEIGHT), trigger=True),
         {"type": "ChallengeCatcher", "value": value, "valueText": {"component": label["id"], "type": "TextMesh"}},
