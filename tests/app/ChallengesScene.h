@@ -127,13 +127,13 @@ class ChallengesScene : public ::testing::Test {
     return best;
   }
 
-  // A simple aiming player: each time the drop point passes over the best catcher it taps. Runs
-  // until the play ends or `seconds` pass; whether it won.
-  bool PlayAiming(double seconds) {
+  // A simple aiming player: each time the drop point passes `aside` units off the middle of the
+  // best catcher it taps. Runs until the play ends or `seconds` pass; whether it won.
+  bool PlayAiming(double seconds, float aside = 0) {
     const ChallengeCatcher* best = BestCatcher();
     EXPECT_TRUE(best);
     if (!best) return false;
-    const float target = best->transform().Position().x;
+    const float target = best->transform().Position().x + aside;
     int wait = 0;
     RunUntil(
         [&] {

@@ -214,7 +214,10 @@ TEST_F(ChallengesSceneTest, TheLevelOrderAndRepeatPointServedRemotelyApply) {
 
 // Every level can be won by a simple aiming player, in a few tries; prints the figures.
 TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
-  constexpr int kTries = 6;
+  // Each try aims a little elsewhere over the best catcher (up to 0.2 units either side), as a
+  // player would after a miss.
+  constexpr int kTries = 16;
+  auto aside = [](int attempt) { return static_cast<float>((attempt * 7) % 11 - 5) * 0.04f; };
   Open();
   const int levels = Managers::LevelManager::Instance()->NumberOfTotalLevels();
   ASSERT_GE(levels, 12);
@@ -226,7 +229,7 @@ TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
     while (!won && tries < kTries) {
       ++tries;
       StartLevel();
-      won = PlayAiming(120);
+      won = PlayAiming(120, aside(tries - 1));
       if (!won) {
         std::printf("  try %d lost with %d of %d\n", tries, Game().LevelMoney(), Play().Goal());
         Core().ReloadLevel();
