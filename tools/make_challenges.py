@@ -440,7 +440,42 @@ def scene(levels):
 
 
 def render(document):
-    return json.dumps(document, indent=1) + "\n"
+    """One line per component and per small object, so the files stay short and diffs readable."""
+    lines = ['{"objects": [']
+    objects = document["objects"]
+    for i, item in enumerate(objects):
+        write_object(item, 1, lines, i == len(objects) - 1)
+    lines.append("]}")
+    return "\n".join(lines) + "\n"
+
+
+def write_object(item, depth, lines, last):
+    pad = "  " * depth
+    tail = "" if last else ","
+    flat = json.dumps(item)
+    # A small object, or one whose children are leaves (a pin and its bumper), fits on one line.
+    leaves = all(not child.get("children") for child in item.get("children", []))
+    if len(flat) <= 160 or (leaves and len(flat) < 460):
+        lines.append(pad + flat + tail)
+        return
+    head = {k: v for k, v in item.items() if k not in ("components", "children")}
+    lines.append(pad + json.dumps(head)[:-1] + ",")
+    parts = []
+    if item.get("components"):
+        parts.append("components")
+    if item.get("children"):
+        parts.append("children")
+    for p, key in enumerate(parts):
+        lines.append(pad + ' "' + key + '": [')
+        entries = item[key]
+        for e, entry in enumerate(entries):
+            end = "" if e == len(entries) - 1 else ","
+            if key == "components":
+                lines.append(pad + "   " + json.dumps(entry) + end)
+            else:
+                write_object(entry, depth + 2, lines, e == len(entries) - 1)
+        lines.append(pad + " ]" + ("" if p == len(parts) - 1 else ","))
+    lines.append(pad + "}" + tail)
 
 
 def outputs():
@@ -448,7 +483,7 @@ def outputs():
              ASSETS / "templates" / "ChallengeCountdown.json": render(countdown_template())}
     for number, level in enumerate(LEVELS, start=1):
         files[ASSETS / "templates" / f"Challenge{number:02d}.json"] = render(level_template(number, level))
-        files[ASSETS / "settings" / f"Challenge{number:02d}.json"] = render(level_data(number))
+        files[ASSETS / "settings" / f"Challenge{number:02d}.json"] = json.dumps(level_data(number)) + "\n"
     return files
 
 
