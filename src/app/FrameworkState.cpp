@@ -49,10 +49,13 @@ FrameworkState FrameworkState::Of(GameSession& session) {
   }
   if (const Managers::LevelManager* levels = scene.FindComponent<Managers::LevelManager>())
     if (levels->LevelIsLoaded()) state.activeLevel = levels->ActiveLevelData().Name();
-  for (const Core::UI::UIElement* screen : scene.FindComponents<Core::UI::UIElement>())
-    state.screens.push_back({screen->gameObject().Name(), screen->IsActive()});
-  for (const Core::UI::TextController* label : scene.FindComponents<Core::UI::TextController>())
-    state.texts.push_back({label->gameObject().Name(), label->ShownText()});
+  // Hidden ones too: a label on a screen that is not shown still holds its text.
+  scene.ForEachIndexed<Core::UI::UIElement>(engine::Scene::IndexOf::Live, [&state](const Core::UI::UIElement& screen) {
+    state.screens.push_back({screen.gameObject().Name(), screen.IsActive()});
+  });
+  scene.ForEachIndexed<Core::UI::TextController>(engine::Scene::IndexOf::Live, [&state](const Core::UI::TextController& label) {
+    state.texts.push_back({label.gameObject().Name(), label.ShownText()});
+  });
   if (const Managers::CameraManager* cameras = scene.FindComponent<Managers::CameraManager>())
     state.camera = StatusName(cameras->CurrentStatus());
   return state;

@@ -12,9 +12,9 @@ class GameSession;
 // stored level number and framework money, the loaded level's name and the core state's
 // diagnostics lines. A scene without a CoreManager reports the stored values and no lines.
 // Beside them the interface as it stands: each screen (UIElement, by its object's name, in
-// creation order) and whether it shows, each text widget (TextController and its kinds) and the
-// text its display shows (null when it has none), and the camera rig's status (null without a
-// CameraManager).
+// creation order) and whether it shows, each text widget (TextController and its kinds, hidden
+// ones too) and the text its display shows (null when it has none), and the camera rig's status
+// (null without a CameraManager).
 //   {"gameStarted", "level", "money", "activeLevel" (null when none), "stats": [lines],
 //    "screens": [{"name", "visible"}], "texts": [{"name", "text"}], "camera"}
 struct FrameworkState {
