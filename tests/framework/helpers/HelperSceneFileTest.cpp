@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "framework/helpers/ActiveToggle.h"
 #include "framework/helpers/DelayedCall.h"
 #include "framework/helpers/Grid2D.h"
 #include "framework/helpers/HollowBox.h"
 #include "framework/helpers/ObjectSpawnerEditorTool.h"
+#include "framework/helpers/TemplateInstance.h"
 #include "framework/helpers/TriggerRelay.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "platform/assets/AssetLibrary.h"
@@ -89,6 +92,51 @@ TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
   auto* relay = scene.FindComponent<TriggerRelay>();
   relay->RelayEnter(*ball);
   EXPECT_TRUE(scene.FindObject("Grid Two")->GetComponent<Grid2D>()->isFilled());
+}
+
+// Two instances of one template are two independent copies whose references stay inside each
+// copy; an instance without a template warns and makes nothing; a toggle passes over a target
+// that has gone.
+TEST(HelperSceneFile, TemplateInstancesCopyTheirTemplateWithReferencesInsideEachCopy) {
+  engine::ComponentRegistry registry;
+  engine::RegisterPlatformComponents(registry);
+  RegisterUtilityHelperComponents(registry);
+  testing_support::TempFolder temp;
+  std::filesystem::create_directories(temp / "scenes");
+  std::filesystem::create_directories(temp / "templates");
+  std::ofstream(temp / "templates" / "Panel.json") << R"({"objects": [{"id": "root", "name": "Panel",
+    "components": [{"type": "ActiveToggle", "targets": [{"object": "body"}, {"object": "gone"}]}],
+    "children": [{"id": "body", "name": "Body", "active": false}, {"id": "gone", "name": "Gone"}]}]})";
+  std::ofstream(temp / "scenes" / "Panels.json") << R"({"objects": [
+    {"name": "First", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
+    {"name": "Second", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
+    {"name": "Empty", "components": [{"type": "TemplateInstance", "template": null}]}]})";
+  std::ofstream(temp / "build.json") << R"({"scenes": ["Panels"]})";
+  engine::AssetLibrary library(registry, temp.Path());
+  testing_support::World world;
+  ASSERT_TRUE(library.InstallBuildList(world.engine()));
+  ASSERT_TRUE(world.engine().LoadSceneNow(0)) << testing::PrintToString(world.log().Errors());
+  EXPECT_EQ(world.log().Warnings(), std::vector<std::string>{"TemplateInstance on Empty names no template"});
+  world.Step();
+
+  std::vector<engine::GameObject*> copies;
+  for (const char* holder : {"First", "Second"}) {
+    engine::GameObject* copy = world.scene().FindObject(holder)->GetComponent<TemplateInstance>()->Instance();
+    ASSERT_NE(copy, nullptr) << holder;
+    EXPECT_EQ(copy->transform().Parent(), &world.scene().FindObject(holder)->transform());
+    copies.push_back(copy);
+  }
+  EXPECT_EQ(world.scene().FindObject("Empty")->transform().ChildCount(), 0u);
+  auto body = [](engine::GameObject* copy) { return &copy->transform().Child(0).gameObject(); };
+  engine::DestroyImmediate(&copies[0]->transform().Child(1).gameObject());
+  copies[0]->GetComponent<ActiveToggle>()->Toggle();
+  EXPECT_TRUE(body(copies[0])->ActiveSelf());
+  EXPECT_FALSE(body(copies[1])->ActiveSelf()) << "the second copy's toggle is its own";
+  copies[1]->GetComponent<ActiveToggle>()->Show();
+  copies[0]->GetComponent<ActiveToggle>()->Hide();
+  EXPECT_FALSE(body(copies[0])->ActiveSelf());
+  EXPECT_TRUE(body(copies[1])->ActiveSelf());
+  EXPECT_TRUE(copies[1]->transform().Child(1).gameObject().ActiveSelf()) << "Show leaves a shown target shown";
 }
 
 }  // namespace
