@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,21 +59,35 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "ObjectInitializer"}]}
 ]})";
 
-TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
+// A fresh assets folder for the helpers: templates by name and one scene, loaded into a world.
+// Declared before the world, so the library outlives the scene made from it.
+struct HelperFiles {
+  HelperFiles() {
+    engine::RegisterPlatformComponents(registry);
+    RegisterUtilityHelperComponents(registry);
+    std::filesystem::create_directories(temp / "scenes");
+    std::filesystem::create_directories(temp / "templates");
+  }
+  void Template(const std::string& name, const std::string& text) {
+    std::ofstream(temp / "templates" / (name + ".json")) << text;
+  }
+  // Writes the scene as the build's only scene and loads it now.
+  bool Load(testing_support::World& world, const std::string& scene) {
+    std::ofstream(temp / "scenes" / "Scene.json") << scene;
+    std::ofstream(temp / "build.json") << R"({"scenes": ["Scene"]})";
+    library.emplace(registry, temp.Path());
+    return library->InstallBuildList(world.engine()) && world.engine().LoadSceneNow(0);
+  }
   engine::ComponentRegistry registry;
-  engine::RegisterPlatformComponents(registry);
-  RegisterUtilityHelperComponents(registry);
   testing_support::TempFolder temp;
-  std::filesystem::create_directories(temp / "scenes");
-  std::filesystem::create_directories(temp / "templates");
-  std::ofstream(temp / "templates" / "Crate.json")
-      << R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})";
-  std::ofstream(temp / "scenes" / "Helpers.json") << kScene;
-  std::ofstream(temp / "build.json") << R"({"scenes": ["Helpers"]})";
-  engine::AssetLibrary library(registry, temp.Path());
+  std::optional<engine::AssetLibrary> library;
+};
+
+TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
+  HelperFiles files;
+  files.Template("Crate", R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})");
   testing_support::World world;
-  ASSERT_TRUE(library.InstallBuildList(world.engine()));
-  ASSERT_TRUE(world.engine().LoadSceneNow(0)) << testing::PrintToString(world.log().Errors());
+  ASSERT_TRUE(files.Load(world, kScene)) << testing::PrintToString(world.log().Errors());
   world.Step(30);
   EXPECT_TRUE(world.log().Errors().empty()) << testing::PrintToString(world.log().Errors());
 
@@ -98,24 +113,16 @@ TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
 // copy; an instance without a template warns and makes nothing; a toggle passes over a target
 // that has gone.
 TEST(HelperSceneFile, TemplateInstancesCopyTheirTemplateWithReferencesInsideEachCopy) {
-  engine::ComponentRegistry registry;
-  engine::RegisterPlatformComponents(registry);
-  RegisterUtilityHelperComponents(registry);
-  testing_support::TempFolder temp;
-  std::filesystem::create_directories(temp / "scenes");
-  std::filesystem::create_directories(temp / "templates");
-  std::ofstream(temp / "templates" / "Panel.json") << R"({"objects": [{"id": "root", "name": "Panel",
+  HelperFiles files;
+  files.Template("Panel", R"({"objects": [{"id": "root", "name": "Panel",
     "components": [{"type": "ActiveToggle", "targets": [{"object": "body"}, {"object": "gone"}]}],
-    "children": [{"id": "body", "name": "Body", "active": false}, {"id": "gone", "name": "Gone"}]}]})";
-  std::ofstream(temp / "scenes" / "Panels.json") << R"({"objects": [
+    "children": [{"id": "body", "name": "Body", "active": false}, {"id": "gone", "name": "Gone"}]}]})");
+  testing_support::World world;
+  ASSERT_TRUE(files.Load(world, R"({"objects": [
     {"name": "First", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
     {"name": "Second", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
-    {"name": "Empty", "components": [{"type": "TemplateInstance", "template": null}]}]})";
-  std::ofstream(temp / "build.json") << R"({"scenes": ["Panels"]})";
-  engine::AssetLibrary library(registry, temp.Path());
-  testing_support::World world;
-  ASSERT_TRUE(library.InstallBuildList(world.engine()));
-  ASSERT_TRUE(world.engine().LoadSceneNow(0)) << testing::PrintToString(world.log().Errors());
+    {"name": "Empty", "components": [{"type": "TemplateInstance", "template": null}]}]})"))
+      << testing::PrintToString(world.log().Errors());
   EXPECT_EQ(world.log().Warnings(), std::vector<std::string>{"TemplateInstance on Empty names no template"});
   world.Step();
 
