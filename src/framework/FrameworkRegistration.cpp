@@ -1,6 +1,7 @@
 #include "framework/FrameworkRegistration.h"
 
 #include "framework/helpers/MotionRegistration.h"
+#include "framework/input/FingerSimulator.h"
 #include "framework/input/KeyEvent.h"
 #include "framework/input/Touch.h"
 #include "framework/input/TouchEvent.h"
@@ -51,6 +52,7 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   Core::Input::TouchEvent::Register(registry);
   Core::Input::TouchSwitcher::Register(registry);
   Core::Input::KeyEvent::Register(registry);
+  Core::Input::FingerSimulator::Register(registry);
   Core::UI::Chronometer::Register(registry);
   Core::UI::StatsManager::Register(registry);
   Core::UI::DebugPanelController::Register(registry);

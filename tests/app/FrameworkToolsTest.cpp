@@ -134,7 +134,11 @@ TEST_F(FrameworkStateTest, AHeadlessRunOfTheBoardGameWritesTheStoredFrameworkVal
             0)
       << err;
   std::ifstream in(file);
-  const engine::Json state = engine::Json::parse(in)["framework"];
+  engine::Json state = engine::Json::parse(in)["framework"];
+  EXPECT_EQ(state["camera"], nullptr) << "no camera rig";
+  EXPECT_TRUE(state["screens"].is_array());
+  EXPECT_TRUE(state["texts"].is_array());
+  for (const char* interfaceKey : {"camera", "screens", "texts"}) state.erase(interfaceKey);
   EXPECT_EQ(state, (engine::Json{{"gameStarted", false},
                                  {"level", 0},
                                  {"money", 0},

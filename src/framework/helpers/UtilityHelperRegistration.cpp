@@ -1,5 +1,6 @@
 #include "framework/helpers/UtilityHelperRegistration.h"
 
+#include "framework/helpers/ActiveToggle.h"
 #include "framework/helpers/BoxRandomObjectSpawner.h"
 #include "framework/helpers/CollisionRelay.h"
 #include "framework/helpers/DelayedCall.h"
@@ -12,6 +13,7 @@
 #include "framework/helpers/ObjectSpawnerEditorTool.h"
 #include "framework/helpers/Photographer.h"
 #include "framework/helpers/Tag.h"
+#include "framework/helpers/TemplateInstance.h"
 #include "framework/helpers/TimeScaleController.h"
 #include "framework/helpers/TriggerRelay.h"
 #include "framework/helpers/Utils.h"
@@ -33,4 +35,6 @@ void RegisterUtilityHelperComponents(engine::ComponentRegistry& registry) {
   GUIDGenerator::Register(registry);
   ObjectInitializer::Register(registry);
   Photographer::Register(registry);
+  ActiveToggle::Register(registry);
+  TemplateInstance::Register(registry);
 }

@@ -15,8 +15,9 @@ constexpr const char* kEnabledKey = "touchToolsEnabled";
 bool TouchToolsEnabled() {
   engine::Ref<Managers::RemoteConfig> remote = Managers::RemoteConfig::Instance();
   if (!remote) {
-    // Without remote settings the tools keep their default: on.
-    engine::Log::Warning("There is no RemoteConfig in the scene; touch tools stay enabled");
+    // Without remote settings (a scene opened without the boot) the tools keep their default,
+    // on; that is a supported way to run a scene, so it is noted, not warned about.
+    engine::Log::Info("There is no RemoteConfig in the scene; touch tools stay enabled");
     return true;
   }
   return remote->GetBool(kEnabledKey, true);

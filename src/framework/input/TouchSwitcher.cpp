@@ -1,30 +1,26 @@
 #include "framework/input/TouchSwitcher.h"
 
+#include "framework/input/TouchRule.h"
 #include "platform/log/Log.h"
 #include "platform/registry/ComponentRegistry.h"
 
 namespace Core::Input {
 
 void TouchSwitcher::OnFingerDown(const engine::Finger& /*finger*/) {
-  for (std::size_t i = 0; i < switchers.size(); ++i) {
-    Switcher& rule = switchers[i];
-    if (FingerCount() != rule.requiredTouchCount || !IsFingersInArea(rule.screenArea)) continue;
+  TouchRule::ForEachMatch(switchers, [this](Switcher& rule, std::size_t index) {
     engine::GameObject* target = rule.switchObject.Get();
     if (!target) {
       // An unset or destroyed object: nothing to flip, and the other rules still run.
-      engine::Log::Warning("TouchSwitcher on " + gameObject().Name() + ": rule " + std::to_string(i) +
+      engine::Log::Warning("TouchSwitcher on " + gameObject().Name() + ": rule " + std::to_string(index) +
                            " has no object to switch");
-      continue;
+      return;
     }
     target->SetActive(!target->ActiveSelf());
-  }
+  });
 }
 
 void TouchSwitcher::Register(engine::ComponentRegistry& registry) {
-  registry.RegisterSceneRecord<Switcher>("TouchSwitcherSwitcher")
-      .Field("requiredTouchCount", &Switcher::requiredTouchCount)
-      .SceneReference("switchObject", &Switcher::switchObject)
-      .Field("screenArea", &Switcher::screenArea);
+  TouchRule::Register(registry, "TouchSwitcherSwitcher", "switchObject", &Switcher::switchObject);
   registry.Register<TouchSwitcher>("TouchSwitcher").Inherits<Touch>().Field("switchers", &TouchSwitcher::switchers);
 }
 

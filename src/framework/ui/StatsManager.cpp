@@ -18,7 +18,8 @@ void StatsManager::OnBeforeFirstFrame() {
   _text = gameObject().GetComponent<engine::UITextMesh>();
   if (!_text) engine::Log::Warning("StatsManager on " + gameObject().Name() + " needs a UITextMesh to write to");
   engine::Ref<Managers::RemoteConfig> remote = Managers::RemoteConfig::Instance();
-  if (!remote) engine::Log::Warning("There is no RemoteConfig in the scene; the statistics panel stays on");
+  // A scene opened without the boot has no remote settings: the panel keeps its default, on.
+  if (!remote) engine::Log::Info("There is no RemoteConfig in the scene; the statistics panel stays on");
   if (remote && !remote->GetBool(kEnabledKey, true)) {
     engine::Destroy(&gameObject());
     return;

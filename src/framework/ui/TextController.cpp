@@ -28,6 +28,17 @@ void TextController::UpdateText(std::string text) {
     engine::Log::Error("There are no any text component on this object!");
 }
 
+std::optional<std::string> TextController::ShownText() const {
+  const engine::GameObject& object = gameObject();
+  const engine::Text* plain = _initialized ? _textUI.Get() : object.GetComponent<engine::Text>();
+  const engine::TextMesh* world = _initialized ? _textMesh.Get() : object.GetComponent<engine::TextMesh>();
+  const engine::UITextMesh* ui = _initialized ? _textMeshUI.Get() : object.GetComponent<engine::UITextMesh>();
+  if (plain) return plain->GetText();
+  if (world) return world->GetText();
+  if (ui) return ui->RawText();
+  return std::nullopt;
+}
+
 void TextController::Register(engine::ComponentRegistry& registry) {
   registry.Register<TextController>("TextController")
       .Field("prefix", &TextController::prefix)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,9 @@ class TextController : public engine::Component {
   virtual void UpdateText(std::string text);
   // The plain decimal form of an amount (no grouping, a leading minus when negative).
   void UpdateText(int amount) { UpdateText(std::to_string(amount)); }
+  // What the display it writes to shows now (before the first write, the display it would
+  // pick); nothing when the object carries no text display.
+  std::optional<std::string> ShownText() const;
 
   static void Register(engine::ComponentRegistry& registry);
 

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "framework/helpers/ActiveToggle.h"
 #include "framework/helpers/DelayedCall.h"
 #include "framework/helpers/Grid2D.h"
 #include "framework/helpers/HollowBox.h"
 #include "framework/helpers/ObjectSpawnerEditorTool.h"
+#include "framework/helpers/TemplateInstance.h"
 #include "framework/helpers/TriggerRelay.h"
 #include "framework/helpers/UtilityHelperRegistration.h"
 #include "platform/assets/AssetLibrary.h"
@@ -55,21 +59,35 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "ObjectInitializer"}]}
 ]})";
 
-TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
+// A fresh assets folder for the helpers: templates by name and one scene, loaded into a world.
+// Declared before the world, so the library outlives the scene made from it.
+struct HelperFiles {
+  HelperFiles() {
+    engine::RegisterPlatformComponents(registry);
+    RegisterUtilityHelperComponents(registry);
+    std::filesystem::create_directories(temp / "scenes");
+    std::filesystem::create_directories(temp / "templates");
+  }
+  void Template(const std::string& name, const std::string& text) {
+    std::ofstream(temp / "templates" / (name + ".json")) << text;
+  }
+  // Writes the scene as the build's only scene and loads it now.
+  bool Load(testing_support::World& world, const std::string& scene) {
+    std::ofstream(temp / "scenes" / "Scene.json") << scene;
+    std::ofstream(temp / "build.json") << R"({"scenes": ["Scene"]})";
+    library.emplace(registry, temp.Path());
+    return library->InstallBuildList(world.engine()) && world.engine().LoadSceneNow(0);
+  }
   engine::ComponentRegistry registry;
-  engine::RegisterPlatformComponents(registry);
-  RegisterUtilityHelperComponents(registry);
   testing_support::TempFolder temp;
-  std::filesystem::create_directories(temp / "scenes");
-  std::filesystem::create_directories(temp / "templates");
-  std::ofstream(temp / "templates" / "Crate.json")
-      << R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})";
-  std::ofstream(temp / "scenes" / "Helpers.json") << kScene;
-  std::ofstream(temp / "build.json") << R"({"scenes": ["Helpers"]})";
-  engine::AssetLibrary library(registry, temp.Path());
+  std::optional<engine::AssetLibrary> library;
+};
+
+TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
+  HelperFiles files;
+  files.Template("Crate", R"({"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})");
   testing_support::World world;
-  ASSERT_TRUE(library.InstallBuildList(world.engine()));
-  ASSERT_TRUE(world.engine().LoadSceneNow(0)) << testing::PrintToString(world.log().Errors());
+  ASSERT_TRUE(files.Load(world, kScene)) << testing::PrintToString(world.log().Errors());
   world.Step(30);
   EXPECT_TRUE(world.log().Errors().empty()) << testing::PrintToString(world.log().Errors());
 
@@ -89,6 +107,43 @@ TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
   auto* relay = scene.FindComponent<TriggerRelay>();
   relay->RelayEnter(*ball);
   EXPECT_TRUE(scene.FindObject("Grid Two")->GetComponent<Grid2D>()->isFilled());
+}
+
+// Two instances of one template are two independent copies whose references stay inside each
+// copy; an instance without a template warns and makes nothing; a toggle passes over a target
+// that has gone.
+TEST(HelperSceneFile, TemplateInstancesCopyTheirTemplateWithReferencesInsideEachCopy) {
+  HelperFiles files;
+  files.Template("Panel", R"({"objects": [{"id": "root", "name": "Panel",
+    "components": [{"type": "ActiveToggle", "targets": [{"object": "body"}, {"object": "gone"}]}],
+    "children": [{"id": "body", "name": "Body", "active": false}, {"id": "gone", "name": "Gone"}]}]})");
+  testing_support::World world;
+  ASSERT_TRUE(files.Load(world, R"({"objects": [
+    {"name": "First", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
+    {"name": "Second", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]},
+    {"name": "Empty", "components": [{"type": "TemplateInstance", "template": null}]}]})"))
+      << testing::PrintToString(world.log().Errors());
+  EXPECT_EQ(world.log().Warnings(), std::vector<std::string>{"TemplateInstance on Empty names no template"});
+  world.Step();
+
+  std::vector<engine::GameObject*> copies;
+  for (const char* holder : {"First", "Second"}) {
+    engine::GameObject* copy = world.scene().FindObject(holder)->GetComponent<TemplateInstance>()->Instance();
+    ASSERT_NE(copy, nullptr) << holder;
+    EXPECT_EQ(copy->transform().Parent(), &world.scene().FindObject(holder)->transform());
+    copies.push_back(copy);
+  }
+  EXPECT_EQ(world.scene().FindObject("Empty")->transform().ChildCount(), 0u);
+  auto body = [](engine::GameObject* copy) { return &copy->transform().Child(0).gameObject(); };
+  engine::DestroyImmediate(&copies[0]->transform().Child(1).gameObject());
+  copies[0]->GetComponent<ActiveToggle>()->Toggle();
+  EXPECT_TRUE(body(copies[0])->ActiveSelf());
+  EXPECT_FALSE(body(copies[1])->ActiveSelf()) << "the second copy's toggle is its own";
+  copies[1]->GetComponent<ActiveToggle>()->Show();
+  copies[0]->GetComponent<ActiveToggle>()->Hide();
+  EXPECT_FALSE(body(copies[0])->ActiveSelf());
+  EXPECT_TRUE(body(copies[1])->ActiveSelf());
+  EXPECT_TRUE(copies[1]->transform().Child(1).gameObject().ActiveSelf()) << "Show leaves a shown target shown";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/registry/PlatformComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TempFolder.h"
+#include "support/VectorExpect.h"
 #include "support/World.h"
 
 using namespace Core::HelperComponents;
@@ -26,11 +27,7 @@ using Pattern = ObjectSpawnerEditorTool::Pattern;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 // ---- Grid2D ----
 

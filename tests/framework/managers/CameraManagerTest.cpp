@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CameraManager.h"
 #include "framework/managers/CameraRatioAligner.h"
@@ -19,6 +20,7 @@ using Managers::CameraManager;
 using Managers::CameraRatioAligner;
 using Managers::CoreManager;
 using Status = Managers::CameraManager::CameraStatus;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -29,25 +31,14 @@ bool Logged(const testing_support::LogCapture& log, const std::string& text) {
   return false;
 }
 
-// A core manager built as a scene file builds it: fields set before its creation step.
-CoreManager* MakeCore(World& world, bool autoStart) {
-  auto& object = world.Create("core");
-  world.scene().BeginBatch();
-  auto* core = object.AddComponent<CoreManager>();
-  core->autoStart = autoStart;
-  world.scene().EndBatch();
-  return core;
-}
-
 struct CameraManagerTest : ::testing::Test {
-  World world;
-  ActionManager* actions = world.Create("actions").AddComponent<ActionManager>();
+  FrameworkWorld world;
+  ActionManager* actions = world.actions;
   engine::GameObject& mainObject = world.Create("main");
   engine::Camera* camera = mainObject.AddComponent<engine::Camera>();
   engine::CameraBrain* brain = mainObject.AddComponent<engine::CameraBrain>();
   std::vector<engine::VirtualCamera*> rigs;
 
-  CoreManager* MakeCore(bool autoStart) { return ::MakeCore(world, autoStart); }
   // One rig per listed moment, in order.
   CameraManager* MakeManager(const std::vector<Status>& moments) {
     auto* manager = world.Create("cameras").AddComponent<CameraManager>();
@@ -93,10 +84,10 @@ TEST(CameraManagerCycle, StatusFollowsTheGameMomentsWhateverTheCreationOrder) {
   };
   for (Order order : {Order{"core first", true}, Order{"cameras first", false}}) {
     SCOPED_TRACE(order.name);
-    World local;
-    auto* actionManager = local.Create("actions").AddComponent<ActionManager>();
+    FrameworkWorld local;
+    auto* actionManager = local.actions;
     local.Create("main").AddComponent<engine::Camera>();
-    auto makeCore = [&] { return MakeCore(local, false); };
+    auto makeCore = [&] { return local.MakeCore(false); };
     CoreManager* core = order.coreFirst ? makeCore() : nullptr;
     auto* manager = local.Create("cameras").AddComponent<CameraManager>();
     if (!core) core = makeCore();
@@ -124,9 +115,9 @@ TEST(CameraManagerCycle, StatusFollowsTheGameMomentsWhateverTheCreationOrder) {
 
 TEST(CameraManagerCycle, AutomaticStartOnALevelLoadEndsOnTheInGameCameraInBothOrders) {
   for (bool coreFirst : {true, false}) {
-    World local;
-    auto* actionManager = local.Create("actions").AddComponent<ActionManager>();
-    auto makeCore = [&] { MakeCore(local, true); };
+    FrameworkWorld local;
+    auto* actionManager = local.actions;
+    auto makeCore = [&] { local.MakeCore(true); };
     if (coreFirst) makeCore();
     auto* manager = local.Create("cameras").AddComponent<CameraManager>();
     if (!coreFirst) makeCore();
@@ -179,7 +170,7 @@ TEST_F(CameraManagerTest, ScreenFieldIsStrictOnItsEdges) {
 }
 
 TEST_F(CameraManagerTest, RatioAlignerMovesTheRigByItsShareOfTheAimMovement) {
-  CoreManager* core = MakeCore(false);
+  CoreManager* core = world.MakeCore(false);
   auto& ball = world.Create("ball");
   ball.transform().SetPosition({3, 0, 0});
   struct Case {
@@ -216,7 +207,7 @@ TEST_F(CameraManagerTest, RatioAlignerMovesTheRigByItsShareOfTheAimMovement) {
 }
 
 TEST_F(CameraManagerTest, RatioAlignerWithDifferentTargetsLogsAndRemovesItself) {
-  CoreManager* core = MakeCore(false);
+  CoreManager* core = world.MakeCore(false);
   auto& ball = world.Create("ball");
   auto& other = world.Create("other");
   auto& rigObject = world.Create("rig");

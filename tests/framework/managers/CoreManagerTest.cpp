@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
@@ -18,6 +19,7 @@
 using Managers::ActionManager;
 using Managers::CoreManager;
 using Managers::GameManager;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -39,18 +41,14 @@ void Journal(ActionManager& actions, const CoreManager& core, std::vector<std::s
 }
 
 struct CoreManagerTest : ::testing::Test {
-  World world;
-  ActionManager* actions = world.Create("actions").AddComponent<ActionManager>();
-  engine::TouchController* touch = world.Create("touch").AddComponent<engine::TouchController>();
+  FrameworkWorld world;
+  ActionManager* actions = world.actions;
+  engine::TouchController* touch = world.touch;
   std::vector<std::string> journal;
 
   // A manager built as a scene file builds it: fields set before its creation step.
   CoreManager* MakeCore(const std::function<void(CoreManager&)>& configure = {}) {
-    auto& object = world.Create("core");
-    world.scene().BeginBatch();
-    auto* core = object.AddComponent<CoreManager>();
-    if (configure) configure(*core);
-    world.scene().EndBatch();
+    auto* core = world.MakeCoreWith(configure);
     Journal(*actions, *core, journal);
     return core;
   }

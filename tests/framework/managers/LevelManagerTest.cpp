@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
@@ -23,6 +24,7 @@ using Managers::RemoteConfig;
 using Settings::LevelData;
 using Settings::LevelDataRef;
 using remote_testing::ScriptedRemoteConfig;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -33,10 +35,8 @@ struct LevelWorld {
   explicit LevelWorld(engine::Json remoteSettings = engine::Json::object(), bool withRemoteConfig = true,
                       bool withCore = true) {
     service.SetConfig(remoteSettings);
-    world.Create("actions").AddComponent<ActionManager>();
-    world.Create("touch").AddComponent<engine::TouchController>();
     if (withRemoteConfig) world.Create("remote").AddComponent<RemoteConfig>();
-    if (withCore) core = world.Create("core").AddComponent<CoreManager>();
+    if (withCore) core = world.MakeCore(/*autoStart=*/true);
     actions = ActionManager::Instance().Get();
     actions->OnNewLevelLoaded.Add([this] { ++loads; });
   }
@@ -72,7 +72,7 @@ struct LevelWorld {
     return names;
   }
 
-  World world;
+  FrameworkWorld world;
   ScriptedRemoteConfig service;
   std::deque<LevelData> data;  // stable addresses for the refs
   ActionManager* actions = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
+#include "support/VectorExpect.h"
 #include "support/World.h"
 
 using Core::Enums::UpdateMethod;
@@ -15,6 +16,8 @@ using Managers::TargetFollower;
 using testing_support::World;
 
 namespace {
+
+using testing_support::ExpectNear;
 
 struct TargetFollowerTest : ::testing::Test {
   World world;
@@ -34,12 +37,6 @@ struct TargetFollowerTest : ::testing::Test {
   }
   Vector3 Position() const { return follower.transform().Position(); }
 };
-
-void ExpectNear(Vector3 a, Vector3 b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-4) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-4) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-4) << what;
-}
 
 TEST_F(TargetFollowerTest, PositionRulesPerAxisOffsetAndSmoothing) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/FrameworkRegistration.h"
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/triggers/ActionTrigger.h"
 #include "framework/triggers/BaseTrigger.h"
@@ -30,6 +31,7 @@ using Core::Interfaces::ActionKind;
 using engine::HapticPreset;
 using Managers::ActionManager;
 using Managers::HapticManager;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -57,8 +59,8 @@ struct CountingTrigger : BaseTrigger {
 };
 
 struct TriggerTest : ::testing::Test {
-  World world;
-  ActionManager* manager = world.Create("actions").AddComponent<ActionManager>();
+  FrameworkWorld world;
+  ActionManager* manager = world.actions;
   Source* source = world.Create("source").AddComponent<Source>();
 
   CountingTrigger& Counting(const std::string& name) {
@@ -157,8 +159,8 @@ TEST(HapticThrottle, RequestsInsideTheBreakOnTheScaledClockAreDropped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    World run;
-    auto* actions = run.Create("actions").AddComponent<ActionManager>();
+    FrameworkWorld run;
+    auto* actions = run.actions;
     run.Create("haptics").AddComponent<HapticManager>()->SetMinBreak(c.minBreak);
     auto* trigger = run.Create("trigger").AddComponent<HapticTrigger>();
     trigger->eventName = "OnGameWin";
@@ -189,8 +191,8 @@ TEST_F(TriggerTest, AHapticTriggerOnAnIntActionPlaysOnEveryChange) {
 }
 
 TEST(HapticTriggerAlone, WithoutAHapticManagerItWarnsAtStartAndPlaysNothing) {
-  World bare;
-  auto* actions = bare.Create("actions").AddComponent<ActionManager>();
+  FrameworkWorld bare;
+  auto* actions = bare.actions;
   auto* lonely = bare.Create("trigger").AddComponent<HapticTrigger>();
   lonely->eventName = "OnGameWin";
   lonely->presetType = HapticPreset::Failure;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/ui/DebugPanelController.h"
@@ -13,6 +14,7 @@
 
 using Core::UI::DebugPanelController;
 using Managers::CoreManager;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -34,14 +36,12 @@ TEST(DebugPanelControllerTest, TheLabelParsesAsA32BitIntegerWithOneOptionalSignA
 
 struct PanelWorld {
   PanelWorld() {
-    world.Create("actions").AddComponent<Managers::ActionManager>();
-    world.Create("touch").AddComponent<engine::TouchController>();
-    core = world.Create("core").AddComponent<CoreManager>();
+    core = world.MakeCore(/*autoStart=*/true);
     label = world.Create("label").AddComponent<engine::Text>();
     panel = world.Create("panel").AddComponent<DebugPanelController>();
     panel->debugLevelLabel = label;
   }
-  World world;
+  FrameworkWorld world;
   CoreManager* core = nullptr;
   engine::Text* label = nullptr;
   DebugPanelController* panel = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
@@ -33,6 +34,7 @@ using Managers::CoreManager;
 using Managers::LevelManager;
 using Settings::LevelData;
 using Settings::LevelDataRef;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -56,21 +58,12 @@ Screen* MakeScreen(World& world, const std::string& name, engine::GameObject& ro
 // interface before the core state, so that its handlers come first in every action.
 struct ScreenWorld {
   explicit ScreenWorld(bool autoStart = false, bool uiFirst = false) {
-    world.Create("actions").AddComponent<ActionManager>();
-    world.Create("touch").AddComponent<engine::TouchController>();
     if (uiFirst) MakeInterface();
-    MakeCore(autoStart);
+    core = world.MakeCore(autoStart);
     if (!uiFirst) MakeInterface();
     data[0].hasTutorial = true;
     levels = world.Create("levels").AddComponent<LevelManager>();
     levels->SetLevels({LevelDataRef("L0", &data[0]), LevelDataRef("L1", &data[1])}, {});
-  }
-  void MakeCore(bool autoStart) {
-    auto& object = world.Create("core");
-    world.scene().BeginBatch();
-    core = object.AddComponent<CoreManager>();
-    core->autoStart = autoStart;
-    world.scene().EndBatch();
   }
   void MakeInterface() {
     engine::GameObject& root = world.Create("ui");
@@ -102,7 +95,7 @@ struct ScreenWorld {
   }
   int FingerHandlers() { return static_cast<int>(world.engine().touch().FingerDown.Count()); }
 
-  World world;
+  FrameworkWorld world;
   std::deque<LevelData> data{LevelData{}, LevelData{}};
   CoreManager* core = nullptr;
   LevelManager* levels = nullptr;

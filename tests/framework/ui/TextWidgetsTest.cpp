@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
@@ -29,6 +30,7 @@ using Core::UI::UIManager;
 using Managers::ActionManager;
 using Managers::CoreManager;
 using Managers::GameManager;
+using framework_testing::FrameworkWorld;
 using testing_support::World;
 
 namespace {
@@ -117,9 +119,6 @@ TEST(TextController, FramesEveryValueAfreshWithPrefixAndSuffix) {
 // The framework's managers and labels built in code.
 struct TextWorld {
   TextWorld() {
-    actions = world.Create("actions").AddComponent<ActionManager>();
-    core = world.Create("core").AddComponent<CoreManager>();
-    core->autoStart = false;
     game = world.Create("game").AddComponent<GameManager>();
     world.Create("ui").AddComponent<UIManager>();
   }
@@ -129,10 +128,10 @@ struct TextWorld {
     auto* plain = object.AddComponent<engine::Text>();
     return {object.AddComponent<T>(), plain};
   }
-  World world;
-  ActionManager* actions;
-  CoreManager* core;
-  GameManager* game;
+  FrameworkWorld world;
+  ActionManager* actions = world.actions;
+  CoreManager* core = world.MakeCore();
+  GameManager* game = nullptr;
 };
 
 TEST(LevelText, ShowsTheLevelCountedFromOneUntilDestroyed) {

@@ -10,12 +10,15 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/RoutesAndBoardsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "support/VectorExpect.h"
 
 using engine::GameObject;
 using engine::Vector3;
 using routes_test::GameAssetWorld;
 
 namespace {
+
+using testing_support::ExpectNear;
 
 // A router whose one-second flight runs (0, 0) -> (1, 2) -> (2, 0); `templates` and `points`
 // are spliced in as they are.
@@ -78,12 +81,6 @@ struct MoneyBench {
   NoTemplateActionManager* hub = nullptr;
   GameObject* router = nullptr;
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 TEST(MoneyRouterTest, TheWalletTotalSetsTheLaunchSizeOneObjectPerFrameEachLandingAfterMoveTime) {
   struct Case {

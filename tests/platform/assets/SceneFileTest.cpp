@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetTestComponents.h"
 #include "platform/core/Scene.h"
+#include "support/VectorExpect.h"
 
 using asset_test::AssetWorld;
 using asset_test::Counter;
@@ -17,11 +18,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 std::vector<std::string> ChildNames(const GameObject& object) {
   std::vector<std::string> names;

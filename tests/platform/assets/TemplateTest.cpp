@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetTestComponents.h"
 #include "platform/core/Scene.h"
+#include "support/VectorExpect.h"
 
 using asset_test::AssetWorld;
 using asset_test::Counter;
@@ -15,11 +16,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 // A ball: a counter and an emitter on the root (the emitter pointing at the child and at the
 // root's counter), a child "Core" tagged Ball with a disc, half a unit above the root.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "support/Recorder.h"
+#include "support/VectorExpect.h"
 #include "support/World.h"
 
 using engine::Quaternion;
@@ -14,6 +15,8 @@ using testing_support::World;
 
 namespace {
 
+using testing_support::ExpectNear;
+
 struct Marker : engine::Component {
   explicit Marker(std::string id = "") : id(std::move(id)) {}
   std::string id;
@@ -21,12 +24,6 @@ struct Marker : engine::Component {
 struct OtherMarker : Marker {
   using Marker::Marker;
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
 
 TEST(Transform, WorldAndLocalFollowTheParentChain) {
   World world;
