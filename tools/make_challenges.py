@@ -436,6 +436,10 @@ def scene(levels):
             {"type": "FeedbackTrigger", "eventName": "OnGameStarted", "feedbacks": [{"component": "start_feedback"}]},
             {"type": "HapticTrigger", "eventName": "OnGameStarted", "presetType": "LightImpact"}]),
     ]))
+
+    # The statistics overlay, debug panel, finger picture and touch switches shared with the main game.
+    objects.append(node(ids, "Diagnostics", components=[
+        {"type": "TemplateInstance", "template": {"template": "Diagnostics"}}]))
     return {"objects": objects}
 
 

@@ -1,11 +1,13 @@
 // The Challenges mode played through its real scene, headless, with injected taps.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ChallengesScene.h"
+#include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
 
 using Managers::CameraManager;
@@ -68,7 +70,9 @@ TEST_F(ChallengesSceneTest, ATapStartsLevelOneAfterACountdownAndAWinShowsTheWinP
   for (const char* key : {"money_new", "total_ball_key", "first_session"}) EXPECT_FALSE(session().store().HasKey(key)) << key;
   EXPECT_TRUE(RunUntil([] { return ChallengeSession::Instance()->coinFlow->CoinsArrived() > 0; }, 3)) << "coins fly to the money";
   EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
-  EXPECT_EQ(log_.Warnings(), std::vector<std::string>{});
+  // Opened without the boot, the scene's own remote settings are empty: the touch tools say once
+  // that their switch was not served (and stay on); nothing else warns.
+  EXPECT_EQ(log_.Warnings(), std::vector<std::string>{"Key not found: touchToolsEnabled"});
 }
 
 TEST_F(ChallengesSceneTest, NextLoadsLevelTwoBehindTheLoadingScreenAndAQuitResumesThere) {
@@ -213,6 +217,35 @@ TEST_F(ChallengesSceneTest, TheLevelOrderAndRepeatPointServedRemotelyApply) {
 }
 
 // Every level can be won by a simple aiming player, in a few tries; prints the figures.
+// The diagnostics shared with the main game ride along: Shift+S shows the statistics overlay,
+// which here gathers the core game state and a chronometer that runs while a level is played.
+TEST_F(ChallengesSceneTest, TheStatisticsOverlayShowsTheCoreStateAndAPlayTimeThatRuns) {
+  Open();
+  auto chord = [&](engine::Key key) {
+    engine::Keyboard& keyboard = session().engine().keyboard();
+    for (auto [which, down] : {std::pair{engine::Key::LeftShift, true}, std::pair{key, true},
+                               std::pair{key, false}, std::pair{engine::Key::LeftShift, false}}) {
+      keyboard.SetKey(which, down);
+      session().RunFrames(1);
+    }
+  };
+  EXPECT_FALSE(Shown("Stats Overlay")) << "hidden at start";
+  chord(engine::Key::S);
+  ASSERT_TRUE(Shown("Stats Overlay"));
+  const std::string before = TextOf("Stats Overlay");
+  EXPECT_NE(before.find(Core().GetStats()), std::string::npos) << before;
+  EXPECT_NE(before.find("00:00:00:000"), std::string::npos) << "no play yet: " << before;
+
+  TapBoard();
+  ASSERT_TRUE(RunUntil([] { return Core().IsGameStarted(); }, 1));
+  RunSeconds(1.5);
+  const std::string during = TextOf("Stats Overlay");
+  EXPECT_EQ(during.find("00:00:00:000"), std::string::npos) << "the play time runs: " << during;
+  chord(engine::Key::S);
+  EXPECT_FALSE(Shown("Stats Overlay"));
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+}
+
 TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
   // Each try aims a little elsewhere over the best catcher (up to 0.2 units either side), as a
   // player would after a miss.
