@@ -15,7 +15,7 @@ packages=(
   libcpp-httplib-dev
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool sqlite3
   dpkg-dev
   python3-matplotlib
