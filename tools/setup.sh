@@ -16,7 +16,8 @@ packages=(
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xdotool sqlite3
+  xvfb xdotool sqlite3 ccache
+  chromium
   dpkg-dev
   python3-matplotlib
 )
