@@ -61,9 +61,10 @@ function serveGame(root) {
 }
 
 // The shipped remote settings under /remote/ (noting the attribute header of each request), and a
-// collector at /events keeping the batches posted to it.
+// collector at /events keeping the batches posted to it. The collector refuses the first batch
+// (503), which the page must send again.
 const settingsRequests = [];
-const batches = [];
+const batches = [], refused = [];
 function serveServices() {
   const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'GET, POST',
                  'Access-Control-Allow-Headers': 'Content-Type, X-Remote-User-Attributes, X-Remote-App-Attributes' };
@@ -80,8 +81,11 @@ function serveServices() {
       let body = '';
       request.on('data', chunk => { body += chunk; });
       request.on('end', () => {
-        try { batches.push(JSON.parse(body)); } catch (error) { batches.push({ unreadable: body }); }
-        reply.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+        let batch;
+        try { batch = JSON.parse(body); } catch (error) { batch = { unreadable: body }; }
+        const refuse = refused.length === 0;
+        (refuse ? refused : batches).push(batch);
+        reply.writeHead(refuse ? 503 : 200, { ...cors, 'Content-Type': 'application/json' });
         reply.end('{}');
       });
       return;
@@ -255,12 +259,17 @@ async function main() {
       const b = await state(page);
       return a.ballsInHand === a.ballSupply && a.money === b.money ? b : null;
     });
-    const events = await waitFor('the service events at the collector', 20000, () => {
+    const events = await waitFor('the service events at the collector, the refused batch again', 20000, () => {
       const sent = batches.flatMap(batch => batch.events || []);
-      return sent.some(event => event.service && event.call) ? sent : null;
+      const again = refused.length > 0 && (refused[0].events || []).every(event => sent.some(e => e.id === event.id));
+      return again && sent.some(event => event.service && event.call) ? sent : null;
     });
-    if (batches.some(batch => !Array.isArray(batch.events) || typeof batch.dropped !== 'number'))
+    if ([...refused, ...batches].some(batch => !Array.isArray(batch.events) || typeof batch.dropped !== 'number'))
       fail('a batch the collector got is not {dropped, events}: ' + JSON.stringify(batches));
+    // Everything arrives once, in order, the refused batch included.
+    const ids = events.map(event => event.id);
+    if (ids.some((id, i) => i > 0 && id <= ids[i - 1]) || !refused[0].events.every(event => ids.includes(event.id)))
+      fail(`the events arrived out of order, twice or not at all: refused ${JSON.stringify(refused[0].events.map(e => e.id))}, got ${JSON.stringify(ids)}`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // past the storage's throttle
     await openGame(page, url);  // the same address again: a reload
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
@@ -269,6 +278,7 @@ async function main() {
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
                 ` sound ${sound} after the first touch; ${events.length} service events in ${batches.length} batches` +
+                ` after ${refused[0].events.length} refused once` +
                 ` (${[...new Set(events.map(event => event.service + '.' + event.call))].slice(0, 4).join(', ')})`);
   } finally {
     clearTimeout(watchdog);
