@@ -21,12 +21,14 @@ EventPipeline::EventPipeline(Options options) : options_(std::move(options)) {
                          "' is not an http or https URL; events stay queued");
     return;
   }
-  if (!options_.collector || !queue_->Durable()) return;
+  if (!options_.collector) return;
 #ifdef __EMSCRIPTEN__
-  // The page has no worker thread: the browser's fetch posts from its event loop.
+  // The page has no worker thread: the browser's fetch posts from its event loop, out of this
+  // queue itself, so a queue that fell back to memory is sent too.
   browserCollector_ = std::make_unique<BrowserEventCollector>(*queue_, std::move(*options_.collector));
 #else
-  collector_ = std::make_unique<EventCollector>(QueueFile(), std::move(*options_.collector));
+  // The worker opens the queue's file on its own connection: only a queue on disk can be shared.
+  if (queue_->Durable()) collector_ = std::make_unique<EventCollector>(QueueFile(), std::move(*options_.collector));
 #endif
 }
 
