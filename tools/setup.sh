@@ -15,8 +15,9 @@ packages=(
   libcpp-httplib-dev
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
-  xvfb xdotool sqlite3
+  fonts-dejavu-core fonts-dejavu-extra
+  xvfb xdotool sqlite3 ccache
+  chromium
   dpkg-dev
   python3-matplotlib
 )

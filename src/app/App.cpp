@@ -21,6 +21,7 @@
 #include "app/PlaySummary.h"
 #include "app/PlayTrace.h"
 #include "app/SceneChoice.h"
+#include "app/WebServe.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/LevelManager.h"
 #include "platform/assets/AssetLibrary.h"
@@ -102,6 +103,7 @@ int App::Run() {
     return 0;
   }
   if (options_.listActions) return ActionList::Print(SessionOptions(), *options_.listActions, out_, err_);
+  if (options_.serveWebPort) return WebServe::Run(*options_.serveWebPort, out_, err_);
   if (!CheckOutputFolders()) return 1;
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
   if (options_.testLevel) Managers::LevelManager::SetDevelopmentRun(true, *options_.testLevel);

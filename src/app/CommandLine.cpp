@@ -157,6 +157,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       const std::string* text = value("a scene name");
       if (!text) return options;
       options.scene = *text;
+    } else if (flag == "--serve-web") {
+      options.serveWebPort = kDefaultWebPort;
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) continue;  // the port may be left out
+      const std::string& text = args[++i];
+      if (!ParseNumber(text, *options.serveWebPort)) {
+        error = "--serve-web needs a port number from 0 to 65535 (got '" + text + "')";
+        return options;
+      }
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file" || flag == "--collector-url" || flag == "--script" ||
                flag == "--trace-file") {
@@ -207,6 +215,8 @@ std::string CommandLine::Usage() {
          "  --mute                  no sound (headless runs are always muted)\n"
          "  --volume V              master volume of the sound effects, 0 to 1 (default 0.8)\n"
          "  --trace-file FILE       write a JSON line of money, levels and bonuses every game second\n"
+         "  --serve-web [PORT]      serve the browser build (build/web, made by tools/web) on\n"
+         "                          http://127.0.0.1:PORT/ (default 8080) until Ctrl-C\n"
          "  --help, --version\n"
          "In the window: click or touch the board to drop a ball, click a button to buy its upgrade;\n"
          "Escape or closing the window quits.\n";

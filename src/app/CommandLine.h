@@ -46,6 +46,9 @@ struct CommandLine {
   std::optional<float> volume;
   // A time line of the run, a JSON line every game second (see PlayTrace).
   std::optional<std::string> traceFile;
+  // Serve the browser build (build/web) on 127.0.0.1 at this port instead of playing (0: any free port).
+  std::optional<std::uint16_t> serveWebPort;
+  static constexpr std::uint16_t kDefaultWebPort = 8080;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
   // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.

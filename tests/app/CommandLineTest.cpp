@@ -49,6 +49,12 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--volume", "-0"}, ""},
       {{"--volume", "loud"}, "--volume needs a number from 0 to 1 (got 'loud')"},
       {{"--script"}, "--script needs a value"},
+      {{"--serve-web"}, ""},
+      {{"--serve-web", "0"}, ""},
+      {{"--serve-web", "--mute"}, ""},
+      {{"--serve-web", "65536"}, "--serve-web needs a port number from 0 to 65535 (got '65536')"},
+      {{"--serve-web", "-1"}, "--serve-web needs a port number from 0 to 65535 (got '-1')"},
+      {{"--serve-web", "web"}, "--serve-web needs a port number from 0 to 65535 (got 'web')"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -82,6 +88,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_TRUE(quiet.mute);
   EXPECT_EQ(quiet.volume, 0.25f);
   EXPECT_EQ(quiet.script, "run.jsonl");
+  EXPECT_EQ(quiet.serveWebPort, std::nullopt);
+  EXPECT_EQ(CommandLine::Parse({"--serve-web"}, error).serveWebPort, CommandLine::kDefaultWebPort);
+  const CommandLine serve = CommandLine::Parse({"--serve-web", "9001", "--mute"}, error);
+  EXPECT_EQ(serve.serveWebPort, 9001);
+  EXPECT_TRUE(serve.mute);
 }
 
 // Numbers that do not fit what they count, an empty data folder and one file for both outputs

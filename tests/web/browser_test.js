@@ -1,12 +1,14 @@
 // The browser build played in headless Chromium on a phone-sized touch screen:
 //   node browser_test.js <build/web folder> <desktop pegfall executable>
-// It serves the folder on a loopback port of its own, waits for "main scene ready", compares
+// The game's --serve-web serves the folder on a loopback port, the test serves the settings and
+// an event collector on another; it waits for "main scene ready", compares
 // the page's first main-scene picture with the desktop's offscreen picture of the same state,
 // taps the board until a ball has dropped and the money grew enough for the Ball upgrade, buys
-// it, reloads the page and checks that the money and the level were kept. Prints the times it
+// it, reloads the page and checks that the money and the level were kept, that the sound started
+// with the first touch and that the service events reached the collector. Prints the times it
 // measured. Exit code 0 passes, 1 fails.
 'use strict';
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -18,6 +20,10 @@ const kGame = { width: 540, height: 960 };           // the game's picture, in i
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kTolerance = 0.12 * 255;                       // per channel, as the scene picture tests
 const kStepMs = 250;
+
+// The programs this test started; none outlives it, however it ends.
+const children = [];
+process.on('exit', () => children.forEach(child => child.kill('SIGKILL')));
 
 function fail(message) {
   console.error('browser test: FAIL: ' + message);
@@ -34,36 +40,71 @@ function findChromium() {
   return null;
 }
 
-// Serves the build, and the shipped remote settings under /remote/ (as a settings server would),
-// noting the attribute header of each settings request.
+// The page comes from the game's own server (pegfall --serve-web, started from the clone's root)
+// and prints the address it listens on. Settings and the event collector live on another origin,
+// as a real settings server and collector would, so the page's requests to them cross origins.
+function serveGame(root) {
+  const server = spawn(desktopGame, ['--serve-web', '0'], { cwd: root, stdio: ['ignore', 'pipe', 'pipe'] });
+  children.push(server);
+  let said = '';
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('pegfall --serve-web said no address: ' + said)), 10000);
+    const listen = chunk => {
+      said += chunk;
+      const address = said.match(/http:\/\/127\.0\.0\.1:\d+/);
+      if (address) { clearTimeout(timer); resolve({ server, origin: address[0] }); }
+    };
+    server.stdout.on('data', listen);
+    server.stderr.on('data', listen);
+    server.on('exit', code => { clearTimeout(timer); reject(new Error(`pegfall --serve-web ended (${code}): ${said}`)); });
+  });
+}
+
+// The shipped remote settings under /remote/ (noting the attribute header of each request), and a
+// collector at /events keeping the batches posted to it. The collector refuses the first batch
+// (503), which the page must send again.
 const settingsRequests = [];
-function serve(folder) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const batches = [], refused = [];
+function serveServices() {
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'GET, POST',
+                 'Access-Control-Allow-Headers': 'Content-Type, X-Remote-User-Attributes, X-Remote-App-Attributes' };
   const server = http.createServer((request, reply) => {
-    const name = decodeURIComponent(request.url.split('?')[0]);
-    if (name === '/remote/production.json') {
+    const name = request.url.split('?')[0];
+    if (request.method === 'OPTIONS') { reply.writeHead(204, cors); reply.end(); return; }
+    if (request.method === 'GET' && name === '/remote/production.json') {
       settingsRequests.push(request.headers['x-remote-user-attributes']);
-      reply.writeHead(200, { 'Content-Type': 'application/json' });
+      reply.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
       reply.end(fs.readFileSync(path.join(__dirname, '../../assets/remote/production.json')));
       return;
     }
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(folder)) { reply.writeHead(403); reply.end(); return; }
-    fs.readFile(file, (error, body) => {
-      if (error) { reply.writeHead(404); reply.end(); return; }
-      reply.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      reply.end(body);
-    });
+    if (request.method === 'POST' && name === '/events') {
+      let body = '';
+      request.on('data', chunk => { body += chunk; });
+      request.on('end', () => {
+        let batch;
+        try { batch = JSON.parse(body); } catch (error) { batch = { unreadable: body }; }
+        const refuse = refused.length === 0;
+        (refuse ? refused : batches).push(batch);
+        reply.writeHead(refuse ? 503 : 200, { ...cors, 'Content-Type': 'application/json' });
+        reply.end('{}');
+      });
+      return;
+    }
+    reply.writeHead(404, cors);
+    reply.end();
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Polls `probe` until it returns something truthy, at most `ms`.
 async function waitFor(what, ms, probe) {
-  const end = Date.now() + ms;
+  const began = Date.now(), end = began + ms;
   for (;;) {
     const value = await probe();
-    if (value) return value;
+    if (value) {
+      if (process.env.PEGFALL_WEB_VERBOSE) console.log(`browser test: ${what} after ${Date.now() - began} ms`);
+      return value;
+    }
     if (Date.now() > end) fail('timed out after ' + ms + ' ms waiting for ' + what);
     await new Promise(resolve => setTimeout(resolve, kStepMs));
   }
@@ -91,13 +132,16 @@ async function openGame(page, url) {
   const ready = new Promise(resolve => {
     const listen = message => {
       lines.push(message.text());
+      if (process.env.PEGFALL_WEB_VERBOSE) console.log('page: ' + message.text());
       if (message.text().includes('main scene ready')) { page.off('console', listen); resolve(); }
     };
     page.on('console', listen);
   });
   const began = Date.now();
   await page.goto(url);
-  await Promise.race([ready, new Promise(resolve => setTimeout(resolve, 90000))]);
+  let timer;
+  await Promise.race([ready, new Promise(resolve => { timer = setTimeout(resolve, 90000); })]);
+  clearTimeout(timer);  // a pending timer would keep the test running after it is done
   if (!lines.some(line => line.includes('main scene ready')))
     fail('no "main scene ready" on the console within 90 s; it said:\n  ' + lines.join('\n  '));
   const firstFrame = await page.evaluate(() => window.pegfallFirstFrameAt);
@@ -147,13 +191,15 @@ async function main() {
   execFileSync(desktopGame, ['--headless', '--frames', '0', '--screenshot', desktopPng, '--data-dir', path.join(work, 'data')],
                { stdio: 'ignore' });
 
-  const server = await serve(path.resolve(webFolder));
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const url = `${origin}/?args=${encodeURIComponent('--remote-config-url ' + origin + '/remote')}`;
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  const game = await serveGame(path.resolve(webFolder, '../..'));
+  const services = await serveServices();
+  const servicesOrigin = `http://127.0.0.1:${services.address().port}`;
+  const args = `--remote-config-url ${servicesOrigin}/remote --collector-url ${servicesOrigin}/events`;
+  const url = `${game.origin}/?args=${encodeURIComponent(args)}`;
+  const flags = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run', '--user-data-dir=' + path.join(work, 'profile')];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // root has no sandbox
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, ignoreDefaultArgs: ['--headless=new'] });
   const watchdog = setTimeout(() => { browser.process()?.kill('SIGKILL'); fail('the test ran over 4 minutes'); }, 240000);
   try {
     const page = await browser.newPage();
@@ -181,6 +227,15 @@ async function main() {
     const kRemote = 2;  // the settings came from the server, through the browser's fetch
     if (start.boot.origin !== kRemote || settingsRequests.length !== 1 || !settingsRequests[0])
       fail(`the remote settings were not fetched: origin ${start.boot.origin}, requests ${JSON.stringify(settingsRequests)}`);
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    // Headless Chromium lets sound start untouched whatever the policy flag says: hold it as a
+    // phone's browser would, and see the page's first touch start it.
+    const silentAtFirst = await page.evaluate(async () => {
+      const context = Module.SDL2 && Module.SDL2.audioContext;
+      if (!context) return 'none';
+      if (context.state === 'running') await context.suspend();
+      return context.state;
+    });
     const board = pagePoint(270, 350), ballButton = pagePoint(270, 893);
     const rich = await waitFor('a dropped ball and $6 for the Ball upgrade', 90000, async () => {
       const now = await state(page);
@@ -189,6 +244,9 @@ async function main() {
       return null;
     });
     if (!(rich.moneyEarned > start.moneyEarned)) fail('the money did not grow: ' + JSON.stringify(rich));
+    const sound = await audio();
+    if (silentAtFirst !== 'suspended' || sound !== 'running')
+      fail(`the sound did not start with the first touch: ${silentAtFirst} before, ${sound} after`);
     await tap(page, ballButton);
     const bought = await waitFor('the Ball upgrade', 10000, async () => {
       const now = await state(page);
@@ -201,17 +259,32 @@ async function main() {
       const b = await state(page);
       return a.ballsInHand === a.ballSupply && a.money === b.money ? b : null;
     });
+    const events = await waitFor('the service events at the collector, the refused batch again', 20000, () => {
+      const sent = batches.flatMap(batch => batch.events || []);
+      const again = refused.length > 0 && (refused[0].events || []).every(event => sent.some(e => e.id === event.id));
+      return again && sent.some(event => event.service && event.call) ? sent : null;
+    });
+    if ([...refused, ...batches].some(batch => !Array.isArray(batch.events) || typeof batch.dropped !== 'number'))
+      fail('a batch the collector got is not {dropped, events}: ' + JSON.stringify(batches));
+    // Everything arrives once, in order, the refused batch included.
+    const ids = events.map(event => event.id);
+    if (ids.some((id, i) => i > 0 && id <= ids[i - 1]) || !refused[0].events.every(event => ids.includes(event.id)))
+      fail(`the events arrived out of order, twice or not at all: refused ${JSON.stringify(refused[0].events.map(e => e.id))}, got ${JSON.stringify(ids)}`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // past the storage's throttle
     await openGame(page, url);  // the same address again: a reload
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
-                ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload`);
+                ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
+                ` sound ${sound} after the first touch; ${events.length} service events in ${batches.length} batches` +
+                ` after ${refused[0].events.length} refused once` +
+                ` (${[...new Set(events.map(event => event.service + '.' + event.call))].slice(0, 4).join(', ')})`);
   } finally {
     clearTimeout(watchdog);
     await browser.close();
-    server.close();
+    game.server.kill('SIGTERM');
+    services.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
 }

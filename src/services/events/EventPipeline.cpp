@@ -21,20 +21,22 @@ EventPipeline::EventPipeline(Options options) : options_(std::move(options)) {
                          "' is not an http or https URL; events stay queued");
     return;
   }
+  if (!options_.collector) return;
 #ifdef __EMSCRIPTEN__
-  // The collector posts from a worker thread, and the page has none.
-  if (options_.collector) {
-    engine::Log::Warning("Service events: the browser build sends nothing to " + options_.collector->url +
-                         "; events stay queued in the data folder");
-    return;
-  }
+  // The page has no worker thread: the browser's fetch posts from its event loop, out of this
+  // queue itself, so a queue that fell back to memory is sent too.
+  browserCollector_ = std::make_unique<BrowserEventCollector>(*queue_, std::move(*options_.collector));
+#else
+  // The worker opens the queue's file on its own connection: only a queue on disk can be shared.
+  if (queue_->Durable()) collector_ = std::make_unique<EventCollector>(QueueFile(), std::move(*options_.collector));
 #endif
-  if (options_.collector && queue_->Durable())
-    collector_ = std::make_unique<EventCollector>(QueueFile(), std::move(*options_.collector));
 }
 
 EventPipeline::~EventPipeline() {
   collector_.reset();  // its worker stops before the queue it shares a file with closes
+#ifdef __EMSCRIPTEN__
+  browserCollector_.reset();  // it sends from the queue itself
+#endif
 }
 
 std::filesystem::path EventPipeline::QueueFile() const {
@@ -49,6 +51,9 @@ bool EventPipeline::Record(std::string_view service, std::string_view call, engi
   event.time = engine::Time::Clock();
   const bool queued = queue_->Append(event);
   if (queued && collector_) collector_->Notify();
+#ifdef __EMSCRIPTEN__
+  if (queued && browserCollector_) browserCollector_->Notify();
+#endif
   return queued;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/events/BrowserEventCollector.h"
 #include "services/events/EventCollector.h"
 #include "services/events/EventQueue.h"
 
@@ -45,6 +46,9 @@ class EventPipeline {
   Options options_;
   std::unique_ptr<EventQueue> queue_;
   std::unique_ptr<EventCollector> collector_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<BrowserEventCollector> browserCollector_;  // in the page, in place of collector_
+#endif
 };
 
 }  // namespace services

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/files/BrowserStorage.h"
 #include "platform/log/Log.h"
 
 namespace services {
@@ -102,6 +103,7 @@ bool EventQueue::Append(const ServiceEvent& event) {
     if (!Done(addDropped_)) return Fail("counting dropped events");
   }
   if (!db_.Exec("COMMIT")) return Fail("committing an event");
+  if (durable_) engine::BrowserStorage::Committed();
   return true;
 }
 
@@ -136,6 +138,7 @@ bool EventQueue::Remove(const Batch& batch) {
   takeDropped_.BindInt64(1, batch.dropped);
   if (!Done(takeDropped_)) return Fail("clearing the dropped count");
   if (!db_.Exec("COMMIT")) return Fail("removing a sent batch");
+  if (durable_) engine::BrowserStorage::Committed();  // a sent batch is not sent again after a reload
   return true;
 }
 

@@ -11,10 +11,11 @@ namespace services {
 
 namespace {
 
-// What a transfer under way owns: the callback and the header texts fetch points at.
+// What a transfer under way owns: the callback, and the header texts and body fetch points at.
 struct Transfer {
   BrowserFetch::Done done;
   std::size_t maxBodyBytes = 0;
+  std::string body;
   std::vector<std::string> texts;    // names and values, in pairs
   std::vector<const char*> headers;  // into `texts`, ended by a null
 };
@@ -41,9 +42,20 @@ void Finish(emscripten_fetch_t* fetch, bool answered) {
 
 void BrowserFetch::Get(const std::string& url, const std::vector<std::string>& headers, const HttpLimits& limits,
                        Done done) {
+  Send("GET", url, headers, std::string(), limits, std::move(done));
+}
+
+void BrowserFetch::Post(const std::string& url, const std::vector<std::string>& headers, std::string body,
+                        const HttpLimits& limits, Done done) {
+  Send("POST", url, headers, std::move(body), limits, std::move(done));
+}
+
+void BrowserFetch::Send(const char* method, const std::string& url, const std::vector<std::string>& headers,
+                        std::string body, const HttpLimits& limits, Done done) {
   auto transfer = std::make_unique<Transfer>();
   transfer->done = std::move(done);
   transfer->maxBodyBytes = limits.maxBodyBytes;
+  transfer->body = std::move(body);
   for (const std::string& line : headers) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -56,8 +68,12 @@ void BrowserFetch::Get(const std::string& url, const std::vector<std::string>& h
 
   emscripten_fetch_attr_t attributes;
   emscripten_fetch_attr_init(&attributes);
-  std::strcpy(attributes.requestMethod, "GET");
+  std::strncpy(attributes.requestMethod, method, sizeof(attributes.requestMethod) - 1);
   attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  if (!transfer->body.empty()) {
+    attributes.requestData = transfer->body.data();
+    attributes.requestDataSize = transfer->body.size();
+  }
   attributes.timeoutMSecs = static_cast<unsigned long>(limits.totalTimeoutMs);
   attributes.requestHeaders = transfer->headers.data();
   attributes.userData = transfer.release();  // taken back in Finish
