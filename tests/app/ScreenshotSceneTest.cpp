@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/BoardLevelController.h"
 #include "game/board/PinObject.h"
+#include "game/bonus/BonusTypes.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/hud/BallCountText.h"
 #include "game/hud/NewMoneyText.h"
@@ -176,7 +178,10 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     for (const Shown& one : shown) one.value->SetAlpha(1.f);
   }
 
-  // Nothing of the interface over the board's panel: the top bar above it, the buttons below.
+  // Nothing of the interface over the board's panel: the top bar above it, the buttons below,
+  // and every other picture of the interface (the running-bonus panel, the sound switch, the
+  // Board button's lock) clear of it too. Only the bonus-ball triggers fall across the board,
+  // as they are meant to.
   void ExpectHudClearOfThePanel() const {
     engine::GameObject* board = session().boards()->CurrentlyActiveBoard();
     engine::SpriteRenderer* panel = nullptr;
@@ -191,6 +196,25 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
       const engine::Rect button = upgrade->GetComponent<engine::Image>()->rectTransform()->ScreenRect();
       EXPECT_GE(area.y, button.y + button.height - 0.5f) << upgrade->gameObject().Name() << " overlaps the panel";
     }
+    const engine::GameObject* triggers = session().engine().scene().FindObject("Bonus Ball Trigger Spawner");
+    for (engine::Image* image : session().engine().scene().FindComponents<engine::Image>()) {
+      if (!image->gameObject().ActiveInHierarchy() || image->GetColor().a <= 0) continue;
+      if (triggers && image->transform().IsChildOf(triggers->transform())) continue;
+      const engine::Rect drawn = image->rectTransform()->ScreenRect();
+      if (drawn.width <= 0 || drawn.height <= 0) continue;  // scaled to nothing
+      const bool clear = drawn.y >= area.y + area.height - 0.5f || drawn.y + drawn.height <= area.y + 0.5f ||
+                         drawn.x >= area.x + area.width - 0.5f || drawn.x + drawn.width <= area.x + 0.5f;
+      EXPECT_TRUE(clear) << image->gameObject().Name() << " at y " << drawn.y << ".." << drawn.y + drawn.height
+                         << " overlaps the board panel at y " << area.y << ".." << area.y + area.height;
+    }
+  }
+
+  // Where a person can look at the pictures the tests draw: $PEGFALL_SCREENSHOT_DIR, when set.
+  void KeepPicture(const std::string& name) const {
+    const char* folder = std::getenv("PEGFALL_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    std::string error;
+    EXPECT_TRUE(target_.SavePng(std::filesystem::path(folder) / (name + ".png"), error)) << error;
   }
 
   engine::OffscreenTarget target_{engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight};
@@ -297,6 +321,8 @@ TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThe
 // bonus balls pours over it, and the interface never covers the board.
 TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeavesTheBoardFree) {
   ASSERT_TRUE(target_.IsValid());
+  UseAssetsWith("scenes/Main.json", R"({"type": "DoublePoint", "timer": 20}, {"type": "FreeBalls", "timer": 15})",
+                R"({"type": "DoublePoint", "timer": 1.2}, {"type": "FreeBalls", "timer": 1.2})");  // short bonuses
   StartSession();
   engine::Prefs::SetInt("total_ball_key", 40);  // a shower of a hundred balls
   for (int level = 1; level <= static_cast<int>(session().boards()->BoardCount()); ++level) {
@@ -304,12 +330,26 @@ TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeave
     ShowBoard(level);
     ExpectReadableCatcherValues();
     ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-start");
 
     session().hub()->BonusBallTriggered.Raise();
     RunSeconds(1.6);  // the shower falling onto the catchers
     ExpectReadableCatcherValues();
     ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-shower");
     RunSeconds(3);
+
+    // A timed bonus: its panel pops up on the Board button, which the bonus locks.
+    session().hub()->BonusStarted.Raise(level % 2 ? BonusTypes::DoublePoint : BonusTypes::FreeBalls);
+    RunSeconds(0.6);
+    engine::GameObject* panel = session().engine().scene().FindObject("Running Bonus Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy()) << "the running bonus shows";
+    DrawNextFrame();
+    ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-bonus");
+    RunSeconds(1.2);
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the bonus is over";
   }
 }
 
