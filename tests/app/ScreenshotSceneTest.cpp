@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,13 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     EXPECT_TRUE(target_.SavePng(std::filesystem::path(folder) / (name + ".png"), error)) << error;
   }
 
+  // The running-bonus panel, active or not.
+  engine::GameObject& BonusPanel() const {
+    for (const engine::Transform* child : session().engine().scene().FindObject("Bonus Timer")->transform().Children())
+      if (child->gameObject().Name() == "Running Bonus Panel") return child->gameObject();
+    throw std::runtime_error("no Running Bonus Panel under the Bonus Timer");
+  }
+
   engine::OffscreenTarget target_{engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight};
 };
 
@@ -332,24 +340,25 @@ TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeave
     ExpectHudClearOfThePanel();
     KeepPicture("board" + std::to_string(level) + "-start");
 
+    // A timed bonus (before the shower, so no ball of it starts another): its panel pops up on
+    // the Board button, which the bonus locks.
+    engine::GameObject& panel = BonusPanel();
+    ASSERT_TRUE(RunUntil([&] { return !panel.ActiveInHierarchy(); }, 5)) << "a bonus a falling ball started is over";
+    session().hub()->BonusStarted.Raise(level % 2 ? BonusTypes::DoublePoint : BonusTypes::FreeBalls);
+    RunSeconds(0.6);
+    EXPECT_TRUE(panel.ActiveInHierarchy()) << "the running bonus shows";
+    DrawNextFrame();
+    ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-bonus");
+    RunSeconds(1.2);
+    EXPECT_FALSE(panel.ActiveInHierarchy()) << "the bonus is over";
+
     session().hub()->BonusBallTriggered.Raise();
     RunSeconds(1.6);  // the shower falling onto the catchers
     ExpectReadableCatcherValues();
     ExpectHudClearOfThePanel();
     KeepPicture("board" + std::to_string(level) + "-shower");
     RunSeconds(3);
-
-    // A timed bonus: its panel pops up on the Board button, which the bonus locks.
-    session().hub()->BonusStarted.Raise(level % 2 ? BonusTypes::DoublePoint : BonusTypes::FreeBalls);
-    RunSeconds(0.6);
-    engine::GameObject* panel = session().engine().scene().FindObject("Running Bonus Panel");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->ActiveInHierarchy()) << "the running bonus shows";
-    DrawNextFrame();
-    ExpectHudClearOfThePanel();
-    KeepPicture("board" + std::to_string(level) + "-bonus");
-    RunSeconds(1.2);
-    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the bonus is over";
   }
 }
 

@@ -26,7 +26,7 @@ class UpgradeInfoText : public engine::Component {
   std::string title;                        // the path as the player reads it ("Ball")
   engine::Ref<engine::UITextMesh> caption;  // title and level
   engine::Ref<engine::UITextMesh> effect;   // what the next purchase gives, or why it is locked
-  engine::Ref<engine::GameObject> lockObj;  // shown while a bonus locks the button
+  engine::Ref<engine::GameObject> lockObj;  // shown while a bonus locks the button: a lock and its note
   float incomeStep = 0.25f;                 // what each Income level adds to the catchers' pay factor
 
   void OnBeforeFirstFrame() override;
