@@ -86,12 +86,13 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     return n;
   }
 
-  // Pins whose centre pixel shows the pin's colour, and pins on screen.
+  // Pins whose centre pixel shows the pin's colour, and pins on screen. A pin in the middle of
+  // its flash (just hit, fading and back) is not in its colour by design, so it is not counted.
   std::pair<int, int> PinsDrawn() const {
     int drawn = 0, total = 0;
     for (PinObject* pin : session().engine().scene().FindComponents<PinObject>()) {
       auto* bumper = pin->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-      if (!bumper || !OnScreen(bumper->transform().Position())) continue;
+      if (!bumper || !OnScreen(bumper->transform().Position()) || pin->IsBouncing()) continue;
       ++total;
       drawn += Near(PixelAtWorld(bumper->transform().Position()), bumper->GetColor(), 0.2f);
     }
@@ -300,9 +301,11 @@ TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThe
     session().Frame();
   }
   DrawNextFrame();
+  KeepPicture("after-a-minute");
 
   const auto [pinsDrawn, pins] = PinsDrawn();
-  EXPECT_GT(pinsDrawn, pins * 8 / 10) << "balls may cover a few pins, and hit pins flash";
+  EXPECT_GT(pins, 20) << "most pins are at rest";
+  EXPECT_GT(pinsDrawn, pins * 8 / 10) << "balls may cover a few pins";
 
   int balls = 0, ballsDrawn = 0;
   for (engine::Rigidbody2D* body : session().engine().scene().FindComponents<engine::Rigidbody2D>()) {
