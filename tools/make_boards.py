@@ -57,6 +57,12 @@ ASPECT = 9.0 / 16.0
 TOP_BAR_FRACTION = 150.0 / 1920.0     # the HUD bar of the main scene's canvas
 BOTTOM_BAR_FRACTION = 250.0 / 1920.0  # the upgrade buttons along the bottom, with a margin
 FIT_MARGIN = 1.06
+# Where the digits of the main scene's money counter are seen, in the camera's space (x, y,
+# distance ahead): each board's money route ends there.
+MONEY_COUNTER = (1.1, 3.55, 7.0)
+MONEY_Z = -0.5          # money flies just in front of the board
+MONEY_FLIGHT_TIME = 1.2
+MONEY_PER_GAIN = 4
 
 # Per board: pin rows, catchers, the value of the centre catcher, how fast values grow toward the
 # edges, and the multiplier gates as (row gap index below row, x in slots from the centre, times).
@@ -255,6 +261,24 @@ def route(ids, side, half_width, y, lane_x, top_y, drop_y, length_guess):
     ], points)
 
 
+def money_route(ids, lane_x, bottom_y, top_y, distance):
+    """The money objects' way from the catchers to the money counter, round the pins: out along
+    the floor under the catchers, up the right lane outside the wall, over to the counter."""
+    ahead = (distance + MONEY_Z) / MONEY_COUNTER[2]
+    points_local = [
+        (0, bottom_y, MONEY_Z),
+        (lane_x * 0.6, bottom_y, MONEY_Z),
+        (lane_x, bottom_y + 0.3, MONEY_Z),
+        (lane_x, top_y, MONEY_Z),
+        (MONEY_COUNTER[0] * ahead, MONEY_COUNTER[1] * ahead, MONEY_Z),
+    ]
+    points = [obj(ids, f"Money Point {i}", p) for i, p in enumerate(points_local)]
+    return obj(ids, "Money Route", (0, 0), [
+        {"type": "MoneyRouter", "path": [{"object": p["id"]} for p in points], "moveTime": MONEY_FLIGHT_TIME,
+         "moneyObjects": [{"template": "MoneyCoin"}, {"template": "MoneyNote"}], "maxMoneyAmount": MONEY_PER_GAIN},
+    ], points)
+
+
 def board(number, layout):
     ids = Ids()
     rows, n = layout["rows"], layout["catchers"]
@@ -361,6 +385,7 @@ def board(number, layout):
         obj(ids, "Routes", (0, shift), children=routes),
         obj(ids, "Drop", (0, shift), children=[drop]),
     ]
+    groups.append(money_route(ids, lane_x, route_y + shift, wall_top + shift, distance))
     root = obj(ids, f"Board {number}", (0, 0), children=[g for g in groups if g])
     summary = {"pins": len(pins), "catchers": n, "gates": len(gates), "values": values,
                "width": r(full_width), "height": r(height), "distance": distance}

@@ -25,5 +25,6 @@ engine::Json EffectsRecord::SoundsToJson(const engine::SoundPlayer& sound) {
   for (const engine::SoundRequest& request : sound.Recent())
     recent.push_back({{"name", request.name}, {"time", request.time}, {"volume", request.volume}});
   return {{"requested", sound.RequestCount()}, {"heard", sound.HeardCount()}, {"muted", sound.Muted()},
+          {"playerMuted", sound.PlayerMuted()},
           {"masterVolume", sound.MasterVolume()}, {"byName", byName}, {"recent", recent}};
 }

@@ -10,7 +10,8 @@ class SoundPlayer;
 // The state file's account of the effects a run played:
 //   "haptics": {"played": N, "byPreset": {"LightImpact": n, ...},
 //               "recent": [{"preset": "LightImpact", "time": 5.2}, ...]}
-//   "sounds":  {"requested": N, "heard": M, "muted": bool, "masterVolume": v,
+//   "sounds":  {"requested": N, "heard": M, "muted": bool (the run's), "playerMuted": bool (the
+//               game's sound switch), "masterVolume": v,
 //               "byName": {"click": n, ...}, "recent": [{"name": "click", "time": 5.2, "volume": 1}, ...]}
 // "recent" holds the last plays the libraries keep, oldest first; times are game seconds.
 struct EffectsRecord {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "app/MainSceneFixture.h"
@@ -20,6 +21,9 @@
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -159,6 +163,51 @@ TEST_F(BoardContentTest, BoardsGrowAndEachIsPlayableAndFitsThePortraitView) {
     previousDistance = distance;
   }
   EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+}
+
+// On every board the money a catch earns flies round the pins to the money counter: seen from
+// the camera, no money object is ever in front of the pin field, and the flight ends by the
+// counter at the top.
+TEST_F(BoardContentTest, MoneyFliesRoundThePinsToTheCounterOnEveryBoard) {
+  StartSession();
+  RunSeconds(0.2);
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  for (int level = 1; level <= kBoardCount; ++level) {
+    SCOPED_TRACE("board " + std::to_string(level));
+    engine::GameObject& board = ShowBoard(level);
+    RunSeconds(0.8);  // the outgoing board and its money gone
+    const BoardFacts facts = FactsOf(board);
+    float fieldLeft = -1e9f, fieldRight = 1e9f;  // between the walls' inner faces
+    for (engine::BoxCollider2D* box : board.GetComponentsInChildren<engine::BoxCollider2D>()) {
+      const std::string& name = box->gameObject().Name();
+      const float x = box->transform().Position().x, half = box->Size().x / 2;
+      if (name == "Wall Left") fieldLeft = x + half;
+      if (name == "Wall Right") fieldRight = x - half;
+    }
+    ASSERT_LT(fieldLeft, fieldRight);
+
+    session().hub()->EarnMoney(3);  // three objects take off
+    int seen = 0;
+    float highest = -1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+      session().Frame();
+      for (engine::SpriteRenderer* sprite : session().engine().scene().FindComponents<engine::SpriteRenderer>()) {
+        const std::string& name = sprite->gameObject().Name();
+        if ((name != "Money Coin" && name != "Money Note") || !sprite->gameObject().ActiveInHierarchy()) continue;
+        ++seen;
+        // Where it is seen on the board's plane.
+        const engine::Vector3 screen = camera->WorldToScreenPoint(sprite->transform().Position());
+        const engine::Vector3 onBoard = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().Position().z});
+        highest = std::max(highest, screen.y);
+        const bool overPins = onBoard.x > fieldLeft && onBoard.x < fieldRight && onBoard.y > facts.lowestPinY - 0.1f &&
+                              onBoard.y < facts.highestPinY + 0.1f;
+        EXPECT_FALSE(overPins) << name << " seen over the pins at (" << onBoard.x << ", " << onBoard.y << ")";
+      }
+    }
+    EXPECT_GT(seen, 60) << "the money flew";
+    EXPECT_GT(highest, engine::Screen::Height() * 0.9f) << "and reached the counter in the top bar";
+  }
 }
 
 TEST_F(BoardContentTest, BallsAreRoundBodiesThatTouchPinsButNeverEachOther) {

@@ -215,7 +215,7 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
     ~PointAgain() { engine::NumberFormat::SetDecimalSeparator('.'); }
   } pointAgain;
   std::filesystem::create_directories(DataFolder());
-  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 22);  // price 1301.6
+  engine::PreferenceStore::Open(DataFolder() / "prefs.sqlite3")->SetInt("Income", 22);  // price 12 x 1.24^21 = 1099.1
   StartFirstRun();
   SetWallet(1500);
   session().hub()->OnBallRegained.Raise(1001);
@@ -227,7 +227,7 @@ TEST_F(HudSceneTest, CatcherValuesPricesAndCountersWriteTheDevicesDecimalSeparat
   EXPECT_EQ(textOf("Money Counter"), "$ 1,5K");
   EXPECT_EQ(textOf("Ball Counter"), "1,00K");
   UpgradeButton& income = ButtonFor(UpgradePaths::Income);
-  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,3K") << "the price label";
+  EXPECT_EQ(income.transform().Child(1).gameObject().GetComponent<engine::UITextMesh>()->RawText(), "$1,1K") << "the price label";
 }
 
 TEST_F(HudSceneTest, WithTheLastBoardStoredTheBoardButtonShowsMaxAndStaysLocked) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/BoardLevelController.h"
 #include "game/board/PinObject.h"
+#include "game/bonus/BonusTypes.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/hud/BallCountText.h"
 #include "game/hud/NewMoneyText.h"
@@ -83,12 +86,13 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     return n;
   }
 
-  // Pins whose centre pixel shows the pin's colour, and pins on screen.
+  // Pins whose centre pixel shows the pin's colour, and pins on screen. A pin in the middle of
+  // its flash (just hit, fading and back) is not in its colour by design, so it is not counted.
   std::pair<int, int> PinsDrawn() const {
     int drawn = 0, total = 0;
     for (PinObject* pin : session().engine().scene().FindComponents<PinObject>()) {
       auto* bumper = pin->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-      if (!bumper || !OnScreen(bumper->transform().Position())) continue;
+      if (!bumper || !OnScreen(bumper->transform().Position()) || pin->IsBouncing()) continue;
       ++total;
       drawn += Near(PixelAtWorld(bumper->transform().Position()), bumper->GetColor(), 0.2f);
     }
@@ -176,7 +180,10 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     for (const Shown& one : shown) one.value->SetAlpha(1.f);
   }
 
-  // Nothing of the interface over the board's panel: the top bar above it, the buttons below.
+  // Nothing of the interface over the board's panel: the top bar above it, the buttons below,
+  // and every other picture of the interface (the running-bonus panel, the sound switch, the
+  // Board button's lock) clear of it too. Only the bonus-ball triggers fall across the board,
+  // as they are meant to.
   void ExpectHudClearOfThePanel() const {
     engine::GameObject* board = session().boards()->CurrentlyActiveBoard();
     engine::SpriteRenderer* panel = nullptr;
@@ -191,6 +198,32 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
       const engine::Rect button = upgrade->GetComponent<engine::Image>()->rectTransform()->ScreenRect();
       EXPECT_GE(area.y, button.y + button.height - 0.5f) << upgrade->gameObject().Name() << " overlaps the panel";
     }
+    const engine::GameObject* triggers = session().engine().scene().FindObject("Bonus Ball Trigger Spawner");
+    for (engine::Image* image : session().engine().scene().FindComponents<engine::Image>()) {
+      if (!image->gameObject().ActiveInHierarchy() || image->GetColor().a <= 0) continue;
+      if (triggers && image->transform().IsChildOf(triggers->transform())) continue;
+      const engine::Rect drawn = image->rectTransform()->ScreenRect();
+      if (drawn.width <= 0 || drawn.height <= 0) continue;  // scaled to nothing
+      const bool clear = drawn.y >= area.y + area.height - 0.5f || drawn.y + drawn.height <= area.y + 0.5f ||
+                         drawn.x >= area.x + area.width - 0.5f || drawn.x + drawn.width <= area.x + 0.5f;
+      EXPECT_TRUE(clear) << image->gameObject().Name() << " at y " << drawn.y << ".." << drawn.y + drawn.height
+                         << " overlaps the board panel at y " << area.y << ".." << area.y + area.height;
+    }
+  }
+
+  // Where a person can look at the pictures the tests draw: $PEGFALL_SCREENSHOT_DIR, when set.
+  void KeepPicture(const std::string& name) const {
+    const char* folder = std::getenv("PEGFALL_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    std::string error;
+    EXPECT_TRUE(target_.SavePng(std::filesystem::path(folder) / (name + ".png"), error)) << error;
+  }
+
+  // The running-bonus panel, active or not.
+  engine::GameObject& BonusPanel() const {
+    for (const engine::Transform* child : session().engine().scene().FindObject("Bonus Timer")->transform().Children())
+      if (child->gameObject().Name() == "Running Bonus Panel") return child->gameObject();
+    throw std::runtime_error("no Running Bonus Panel under the Bonus Timer");
   }
 
   engine::OffscreenTarget target_{engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight};
@@ -268,9 +301,11 @@ TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThe
     session().Frame();
   }
   DrawNextFrame();
+  KeepPicture("after-a-minute");
 
   const auto [pinsDrawn, pins] = PinsDrawn();
-  EXPECT_GT(pinsDrawn, pins * 8 / 10) << "balls may cover a few pins, and hit pins flash";
+  EXPECT_GT(pins, 20) << "most pins are at rest";
+  EXPECT_GT(pinsDrawn, pins * 8 / 10) << "balls may cover a few pins";
 
   int balls = 0, ballsDrawn = 0;
   for (engine::Rigidbody2D* body : session().engine().scene().FindComponents<engine::Rigidbody2D>()) {
@@ -297,6 +332,8 @@ TEST_F(ScreenshotSceneTest, AfterAMinuteOfAutoplayTheBallsInFlightAreDrawnAndThe
 // bonus balls pours over it, and the interface never covers the board.
 TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeavesTheBoardFree) {
   ASSERT_TRUE(target_.IsValid());
+  UseAssetsWith("scenes/Main.json", R"({"type": "DoublePoint", "timer": 20}, {"type": "FreeBalls", "timer": 15})",
+                R"({"type": "DoublePoint", "timer": 1.2}, {"type": "FreeBalls", "timer": 1.2})");  // short bonuses
   StartSession();
   engine::Prefs::SetInt("total_ball_key", 40);  // a shower of a hundred balls
   for (int level = 1; level <= static_cast<int>(session().boards()->BoardCount()); ++level) {
@@ -304,11 +341,26 @@ TEST_F(ScreenshotSceneTest, OnEveryBoardTheCatcherValuesFitAndReadAndTheHudLeave
     ShowBoard(level);
     ExpectReadableCatcherValues();
     ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-start");
+
+    // A timed bonus (before the shower, so no ball of it starts another): its panel pops up on
+    // the Board button, which the bonus locks.
+    engine::GameObject& panel = BonusPanel();
+    ASSERT_TRUE(RunUntil([&] { return !panel.ActiveInHierarchy(); }, 5)) << "a bonus a falling ball started is over";
+    session().hub()->BonusStarted.Raise(level % 2 ? BonusTypes::DoublePoint : BonusTypes::FreeBalls);
+    RunSeconds(0.6);
+    EXPECT_TRUE(panel.ActiveInHierarchy()) << "the running bonus shows";
+    DrawNextFrame();
+    ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-bonus");
+    RunSeconds(1.2);
+    EXPECT_FALSE(panel.ActiveInHierarchy()) << "the bonus is over";
 
     session().hub()->BonusBallTriggered.Raise();
     RunSeconds(1.6);  // the shower falling onto the catchers
     ExpectReadableCatcherValues();
     ExpectHudClearOfThePanel();
+    KeepPicture("board" + std::to_string(level) + "-shower");
     RunSeconds(3);
   }
 }

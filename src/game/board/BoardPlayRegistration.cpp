@@ -8,6 +8,7 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/ObjectAndBonusType.h"
 #include "game/board/PinObject.h"
+#include "game/board/PinSound.h"
 #include "game/board/PlayerController.h"
 #include "game/bonus/BonusTypes.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -27,5 +28,6 @@ void RegisterBoardPlayComponents(engine::ComponentRegistry& registry) {
   CatchPayoutPopup::Register(registry);
   BallCatcher::Register(registry);
   PinObject::Register(registry);
+  PinSound::Register(registry);
   BallCatcherColorMaker::Register(registry);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/board/PinSound.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -25,6 +26,7 @@ void PinObject::OnBeforeFirstFrame() {
 void PinObject::OnCollisionEnter2D(engine::Collision2D& /*collision*/) {
   if (isBouncing || !bumperObj) return;
   isBouncing = true;
+  PinSound::Notify();
   engine::TweenRunner& tweens = engine::Engine::Current()->tweens();
   tweens
       .PunchLocalScale(bumperObj->transform(), engine::Vector3(kBumperPunch, kBumperPunch, kBumperPunch), bounceTimer,

@@ -1,10 +1,12 @@
 #include "game/GameRegistration.h"
 #include "game/bonus/BonusBallTrigger.h"
 #include "game/bonus/BonusBallTriggerSpawner.h"
+#include "game/bonus/BonusStartCue.h"
 #include "game/bonus/BonusTimeManager.h"
 #include "game/bonus/BonusTriggeredTimerUI.h"
 #include "game/bonus/CatcherBonusPoint.h"
 #include "game/bonus/CountDowner.h"
+#include "game/bonus/TriggerBurst.h"
 #include "platform/registry/ComponentRegistry.h"
 
 // Bonus scheduling and the running-bonus panel. The BonusTypes enum is registered with the
@@ -17,4 +19,6 @@ void RegisterBonusComponents(engine::ComponentRegistry& registry) {
   CountDowner::Register(registry);
   BonusBallTrigger::Register(registry);
   BonusBallTriggerSpawner::Register(registry);
+  TriggerBurst::Register(registry);
+  BonusStartCue::Register(registry);
 }

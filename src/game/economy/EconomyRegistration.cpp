@@ -1,6 +1,7 @@
 #include "game/GameRegistration.h"
 #include "game/economy/PachinkoUpgrade.h"
 #include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeInfoText.h"
 #include "game/economy/UpgradePunch.h"
 #include "game/economy/UpgradeController.h"
 #include "game/economy/UpgradePaths.h"
@@ -20,4 +21,5 @@ void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
   UpgradeController::Register(registry);
   UpgradeButton::Register(registry);
   UpgradePunch::Register(registry);
+  UpgradeInfoText::Register(registry);
 }

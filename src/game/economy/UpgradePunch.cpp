@@ -4,6 +4,7 @@
 #include "game/economy/UpgradeController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/tween/TweenRunner.h"
 
@@ -26,7 +27,9 @@ void UpgradePunch::OnFrame() {
   const int level = Level();
   const bool rose = level > lastLevel_;
   lastLevel_ = level;
-  if (!rose || punching_) return;
+  if (!rose) return;
+  if (feedback) feedback->Play();
+  if (punching_) return;
   punching_ = true;
   engine::Engine::Current()
       ->tweens()
@@ -39,5 +42,6 @@ void UpgradePunch::OnFrame() {
 void UpgradePunch::Register(engine::ComponentRegistry& registry) {
   registry.Register<UpgradePunch>("UpgradePunch")
       .Field("punch", &UpgradePunch::punch)
-      .Field("duration", &UpgradePunch::duration);
+      .Field("duration", &UpgradePunch::duration)
+      .Field("feedback", &UpgradePunch::feedback);
 }

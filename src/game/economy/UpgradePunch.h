@@ -6,11 +6,12 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class FeedbackPlayer;
+}  // namespace engine
 class UpgradeButton;
 
 // The purchase moment on an upgrade button: when its path's level rises (whoever bought it), the
-// button swells and springs back. It only watches the level through the UpgradeController; the
+// button swells and springs back, and its feedback player (sparks over the button) plays. It only watches the level through the UpgradeController; the
 // button's own checks and label are left as they are.
 class UpgradePunch : public engine::Component {
  public:
@@ -21,6 +22,7 @@ class UpgradePunch : public engine::Component {
 
   float punch = 0.18f;     // how much larger at the swell's top
   float duration = 0.35f;  // seconds of the spring
+  engine::Ref<engine::FeedbackPlayer> feedback;  // optional
 
   bool IsPunching() const { return punching_; }
 

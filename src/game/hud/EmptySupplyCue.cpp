@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/input/TouchInput.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/TextMesh.h"
@@ -56,6 +57,7 @@ void EmptySupplyCue::OnTap(const engine::Finger& finger) {
   if (finger.isOverGui || freeBalls_ || !supply_ || inHandBeforeTap_ > 0) return;
   left_ = showTime;
   if (message) message->SetActive(true);
+  if (feedback) feedback->Play();
   Apply(1);
 }
 
@@ -76,6 +78,7 @@ void EmptySupplyCue::Register(engine::ComponentRegistry& registry) {
   registry.Register<EmptySupplyCue>("EmptySupplyCue")
       .Field("counter", &EmptySupplyCue::counter)
       .Field("message", &EmptySupplyCue::message)
+      .Field("feedback", &EmptySupplyCue::feedback)
       .Field("cueColor", &EmptySupplyCue::cueColor)
       .Field("showTime", &EmptySupplyCue::showTime);
 }

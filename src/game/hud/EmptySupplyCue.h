@@ -13,11 +13,15 @@ class TextMesh;
 class TouchInput;
 struct Finger;
 }  // namespace engine
+namespace engine {
+class FeedbackPlayer;
+}
 class BoardBallController;
 
 
 // Answers a tap on the board that finds no ball in hand: the ball counter flashes in the cue
-// colour and swells, and a short message shows for a moment, so the tap is not simply lost.
+// colour and swells, a short message shows for a moment and the feedback player (a refusal sound,
+// a haptic) plays, so the tap is not simply lost.
 // It only listens (the engine's taps, the hub's bonus actions) and reads the supply: during the
 // free-balls bonus a tap always drops, so no cue shows then.
 class EmptySupplyCue : public engine::Component {
@@ -30,6 +34,7 @@ class EmptySupplyCue : public engine::Component {
 
   engine::Ref<engine::TextMesh> counter;     // the ball counter to flash
   engine::Ref<engine::GameObject> message;   // shown while the cue runs; inactive otherwise
+  engine::Ref<engine::FeedbackPlayer> feedback;  // optional: the cue's sound and haptic, played as it starts
   engine::Color cueColor{1.0f, 0.35f, 0.35f, 1.0f};
   float showTime = 1.2f;  // seconds the cue lasts
 

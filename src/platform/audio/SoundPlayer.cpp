@@ -22,7 +22,7 @@ bool SoundPlayer::Play(std::string_view name, float volume) {
   ++byName_[clip->name];
   ++requests_;
   const float heardLevel = level * masterVolume_;
-  if (output_ && !muted_ && heardLevel > 0 && output_->Play(*clip, heardLevel)) ++heard_;
+  if (output_ && !muted_ && !playerMuted_ && heardLevel > 0 && output_->Play(*clip, heardLevel)) ++heard_;
   return true;
 }
 

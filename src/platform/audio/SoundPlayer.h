@@ -17,8 +17,10 @@ class SoundOutput;
 //
 // Every request for a known sound is recorded (name, game-clock time, volume), heard or not,
 // so tests and the state file see what the game asked for. It is heard only when an output is
-// attached (the window attaches the audio device, MixerOutput; headless runs attach none), the
-// player is not muted and the level (request volume x master volume) is above 0. A name the
+// attached (the window attaches the audio device, MixerOutput; headless runs attach none),
+// neither the run (Muted: --mute, headless) nor the player (PlayerMuted: the game's own sound
+// switch) has muted it, and the level (request volume x master volume) is above 0. The two
+// mutes are kept apart so a silent run never overwrites what the player chose. A name the
 // bank does not have is refused with a warning naming the sounds there are.
 class SoundPlayer {
  public:
@@ -33,6 +35,8 @@ class SoundPlayer {
   bool SetMasterVolume(float volume);
   bool Muted() const { return muted_; }
   void SetMuted(bool muted) { muted_ = muted; }
+  bool PlayerMuted() const { return playerMuted_; }
+  void SetPlayerMuted(bool muted) { playerMuted_ = muted; }
 
   // Not owned; nullptr detaches. The output must outlive its attachment.
   void SetOutput(SoundOutput* output) { output_ = output; }
@@ -55,6 +59,7 @@ class SoundPlayer {
   SoundOutput* output_ = nullptr;
   float masterVolume_ = kDefaultMasterVolume;
   bool muted_ = false;
+  bool playerMuted_ = false;
 };
 
 }  // namespace engine

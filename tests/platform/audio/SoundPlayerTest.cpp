@@ -98,12 +98,32 @@ TEST_F(SoundPlayerTest, MutedSilentOrWithoutAnOutputRequestsAreRecordedButNotHea
   sound.SetMuted(true);
   sound.Play("chime");
   sound.SetMuted(false);
+  sound.SetPlayerMuted(true);  // the player's own switch, apart from the run's
+  sound.Play("chime");
+  sound.SetPlayerMuted(false);
   sound.Play("chime", 0);
   ASSERT_TRUE(sound.SetMasterVolume(0));
   sound.Play("chime");
   EXPECT_TRUE(output.played.empty());
-  EXPECT_EQ(sound.RequestCount(), 4u);
+  EXPECT_EQ(sound.RequestCount(), 5u);
   EXPECT_EQ(sound.HeardCount(), 0u);
+}
+
+// The run's mute and the player's are separate: lifting one leaves the other in force.
+TEST_F(SoundPlayerTest, TheRunsMuteAndThePlayersMuteEachSilenceOnTheirOwn) {
+  sound.SetOutput(&output);
+  struct Case {
+    bool run, player, heard;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
+    sound.SetMuted(c.run);
+    sound.SetPlayerMuted(c.player);
+    output.played.clear();
+    sound.Play("pin");
+    EXPECT_EQ(output.played.size(), c.heard ? 1u : 0u) << "run muted " << c.run << ", player muted " << c.player;
+    EXPECT_EQ(sound.Muted(), c.run);
+    EXPECT_EQ(sound.PlayerMuted(), c.player);
+  }
 }
 
 TEST_F(SoundPlayerTest, AnUnknownSoundIsRefusedWithTheNamesThereAreAndNotRecorded) {
@@ -112,7 +132,7 @@ TEST_F(SoundPlayerTest, AnUnknownSoundIsRefusedWithTheNamesThereAreAndNotRecorde
   EXPECT_EQ(sound.RequestCount(), 0u);
   EXPECT_TRUE(output.played.empty());
   EXPECT_EQ(world.log().Warnings(),
-            std::vector<std::string>{"Sound: there is no sound 'boom' (there are click, tick, chime, coin, pop, buzz)"});
+            std::vector<std::string>{"Sound: there is no sound 'boom' (there are click, tick, chime, coin, pop, buzz, pin, purchase, bonus_start, bonus_end, burst)"});
 }
 
 TEST_F(SoundPlayerTest, AMasterVolumeOutsideZeroToOneIsRefusedAndTheOldOneKept) {
