@@ -16,6 +16,9 @@
 //    balls on), the same ratio by the wall clock, and our sub-steps per step. At the end the
 //    program prints the cost exponent of each, fitted over 500 to 5,000 balls (time ~ balls^k;
 //    the target for ours is k <= 1.15);
+//  - BM_RawChipmunk, BM_OurPhysics: each board alone, 500 to 5,000 balls; the program prints
+//    their exponents too. Stepped in turn, the two boards share the caches, which from some
+//    thousands of balls on no longer hold both: that steepens both exponents in BM_OursVsRaw;
 //  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
 //    the heap allocations it makes.
 // The two boards run the same simulation: the same start, the same materials after mixing and
@@ -44,6 +47,7 @@
 #include "platform/physics2d/Rigidbody2D.h"
 
 #include "OursOverRaw.h"
+#include "ThreadClock.h"
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
@@ -227,22 +231,32 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before, const char
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
-void BM_RawChipmunk(benchmark::State& state) {
-  RawBoard board(static_cast<int>(state.range(0)));
+// CPU seconds per step of each board stepped alone, by ball count (runs in order), for the
+// exponents each has without the other in the caches.
+struct AloneRuns {
+  std::vector<double> raw, ours;
+};
+std::map<int, AloneRuns>& RunsAlone() {
+  static std::map<int, AloneRuns> runs;
+  return runs;
+}
+
+template <class Board>
+void StepAlone(benchmark::State& state, std::vector<double> AloneRuns::*side) {
+  Board board(static_cast<int>(state.range(0)));
   WarmUp(board);
   const std::uint64_t before = allocations.load();
+  const double start = bench_support::ThreadSeconds();
   for (auto _ : state) board.Step();
+  (RunsAlone()[static_cast<int>(state.range(0))].*side)
+      .push_back((bench_support::ThreadSeconds() - start) / static_cast<double>(state.iterations()));
   ReportAllocations(state, before, "allocs_per_step");
 }
+
+void BM_RawChipmunk(benchmark::State& state) { StepAlone<RawBoard>(state, &AloneRuns::raw); }
 BENCHMARK(BM_RawChipmunk)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-void BM_OurPhysics(benchmark::State& state) {
-  EngineBoard board(static_cast<int>(state.range(0)));
-  WarmUp(board);
-  const std::uint64_t before = allocations.load();
-  for (auto _ : state) board.Step();
-  ReportAllocations(state, before, "allocs_per_step");
-}
+void BM_OurPhysics(benchmark::State& state) { StepAlone<EngineBoard>(state, &AloneRuns::ours); }
 BENCHMARK(BM_OurPhysics)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Per-step times of every BM_OursVsRaw run (repetitions included) by ball count, for the fitted
@@ -346,6 +360,14 @@ void PrintExponents() {
                 balls, runs.size(), m.rawSeconds * 1e6, m.ourSeconds * 1e6, m.ourSeconds / m.rawSeconds,
                 m.ourWallSeconds / m.rawWallSeconds);
   }
+  std::map<int, OursOverRawTimes> alone;
+  for (const auto& [balls, runs] : RunsAlone())
+    if (!runs.raw.empty() && !runs.ours.empty()) alone[balls] = {Median(runs.raw), Median(runs.ours)};
+  if (alone.size() >= 2)
+    std::printf("cost exponent of each board stepped alone (BM_RawChipmunk, BM_OurPhysics; CPU) over %d..%d balls: "
+                "ours k = %.3f, raw Chipmunk2D k = %.3f\n",
+                alone.begin()->first, alone.rbegin()->first, FittedExponent(alone, &OursOverRawTimes::ourSeconds),
+                FittedExponent(alone, &OursOverRawTimes::rawSeconds));
   if (results.size() < 2) return;
   std::printf("cost exponent over %d..%d balls (time ~ balls^k, least squares over %zu counts): "
               "ours k = %.3f, raw Chipmunk2D k = %.3f; by the wall clock ours k = %.3f, raw k = %.3f\n",
