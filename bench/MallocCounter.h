@@ -5,10 +5,13 @@
 // the recording the addresses are sorted by the library they lie in. Include it in exactly one
 // source file of a program.
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -26,6 +29,10 @@ namespace bench_support {
 // Who allocates: our code (the program and the C++ library it calls), the SDL libraries (SDL2,
 // its font, image and mixer libraries and what they draw on: FreeType, HarfBuzz, PNG), SQLite,
 // Chipmunk2D, and the rest (the C library itself ...).
+//
+// To find where our own allocations come from, set PEGFALL_MALLOC_TRACE=N: the call stacks of
+// the first N of them made while recording are printed to standard error (addresses; resolve
+// them with addr2line -f -C -e <program>).
 enum class Allocator : std::uint8_t { Ours, Sdl, Sqlite, Chipmunk, Other, Count };
 
 class MallocCounter {
@@ -33,6 +40,11 @@ class MallocCounter {
   static constexpr std::size_t kMaxRecorded = 1 << 22;
 
   static void Start() {
+    if (const char* trace = std::getenv("PEGFALL_MALLOC_TRACE")) {
+      traceLeft_ = std::atoi(trace);
+      void* warm[1];
+      backtrace(warm, 1);  // loads what backtrace needs now, outside the recording
+    }
     recorded_.store(0, std::memory_order_relaxed);
     recording_.store(true, std::memory_order_release);
   }
@@ -56,6 +68,7 @@ class MallocCounter {
     if (!recording_.load(std::memory_order_relaxed)) return;
     const std::size_t i = recorded_.fetch_add(1, std::memory_order_relaxed);
     if (i < kMaxRecorded) callers_[i] = caller;
+    if (traceLeft_ > 0 && !tracing_) Trace(caller);
   }
 
  private:
@@ -71,6 +84,24 @@ class MallocCounter {
     return Allocator::Ours;  // the program itself, libstdc++
   }
 
+  // Prints the stack of an allocation of ours (backtrace_symbols_fd allocates nothing; telling
+  // whose it is does, and those nested allocations are counted too: tracing is for finding
+  // sources, not for the figures).
+  static void Trace(void* caller) {
+    tracing_ = true;
+    if (Classify(caller) == Allocator::Ours) {
+      --traceLeft_;
+      void* frames[24];
+      const int depth = backtrace(frames, 24);
+      static constexpr char kSeparator[] = "---- allocation of ours\n";
+      (void)!write(2, kSeparator, sizeof kSeparator - 1);
+      backtrace_symbols_fd(frames, depth, 2);
+    }
+    tracing_ = false;
+  }
+
+  static inline int traceLeft_ = 0;
+  static inline thread_local bool tracing_ = false;
   static inline std::atomic<bool> recording_{false};
   static inline std::atomic<std::size_t> recorded_{0};
   static inline void* callers_[kMaxRecorded];

@@ -6,7 +6,9 @@
 //    are kept in flight). Counters: median, 90th centile and mean full-frame cost in ms; the mean
 //    split into physics_ms (the fixed step with its notifications, measured from inside the frame
 //    by the probe), draw_ms (the render phase) and logic_ms (the rest: input, hooks, routines,
-//    tweens, destruction); the batched geometry calls, texture copies and vertices of the last
+//    tweens, destruction); cpu_median_ms and cpu_mean_ms, the same frames by the CPU time of the
+//    thread (the wall clock also counts waiting for a core on a busy machine, see
+//    ThreadClock.h); the batched geometry calls, texture copies and vertices of the last
 //    picture; balls in flight; and the heap allocations per frame, counted at malloc itself and
 //    sorted by who made them: allocs_ours (our code), allocs_sdl (SDL and its libraries),
 //    allocs_sqlite, allocs_chipmunk and allocs_other.
@@ -25,6 +27,7 @@
 
 #include "MallocCounter.h"
 #include "ShippedBoard.h"
+#include "ThreadClock.h"
 
 using bench_support::Allocator;
 using bench_support::Centile;
@@ -36,7 +39,9 @@ namespace {
 
 constexpr double kWarmUpSeconds = 90;  // as in bench_board: the balls all out of the supply
 constexpr int kTimedFrames = 600;  // 10 s of play
-constexpr int kDrawnWarmUpFrames = 120;  // the picture's caches filled before the timing
+// The picture's caches filled before the timing, and the text cache through a whole turn of
+// dropping the texts unused for 180 frames (its sweeps come every 60).
+constexpr int kDrawnWarmUpFrames = 400;
 
 // The scene renderer with a stopwatch around it: the render phase's share of the frame.
 class TimedRenderer : public engine::FrameRenderer {
@@ -73,10 +78,14 @@ void BM_FullFrame(benchmark::State& state) {
   renderer.seconds = 0;
   game.probe().seconds = 0;
   game.probe().timing = true;
+  std::vector<double> frameCpuMs;
+  frameCpuMs.reserve(kTimedFrames);
   MallocCounter::Start();
   for (auto _ : state) {
     const auto start = Clock::now();
+    const double cpuStart = bench_support::ThreadSeconds();
     game.Frame();
+    frameCpuMs.push_back((bench_support::ThreadSeconds() - cpuStart) * 1e3);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     frameMs.push_back(seconds * 1e3);
@@ -94,6 +103,10 @@ void BM_FullFrame(benchmark::State& state) {
   state.counters["median_ms"] = Centile(frameMs, 0.5);
   state.counters["p90_ms"] = Centile(frameMs, 0.9);
   state.counters["mean_ms"] = meanMs;
+  state.counters["cpu_median_ms"] = Centile(frameCpuMs, 0.5);
+  double cpuTotalMs = 0;
+  for (double ms : frameCpuMs) cpuTotalMs += ms;
+  state.counters["cpu_mean_ms"] = cpuTotalMs / frames;
   state.counters["physics_ms"] = physicsMs;
   state.counters["draw_ms"] = drawMs;
   state.counters["logic_ms"] = meanMs - physicsMs - drawMs;

@@ -5,8 +5,10 @@
 //
 //  - BM_HeadlessAutoplay: one session of 1,800 game seconds. Counters: x_real_time (game seconds
 //    per wall second over the whole session), minute1_us and minute30_us (mean wall time per
-//    frame in the first and the last game minute), growth (minute 30 over minute 1), the balls
-//    falling in those minutes and the cost per falling ball, and the scene objects at the end. The cost of every minute is printed to standard error.
+//    frame in the first and the last game minute), growth (minute 30 over minute 1),
+//    cpu_x_real_time and cpu_growth (the same by the CPU time of the thread, see
+//    ThreadClock.h), the balls falling in those minutes and the cost per falling ball, and the
+//    scene objects at the end. The cost of every minute is printed to standard error.
 //
 // The per-minute lines also give the balls falling and the scene objects, to tell a cost that
 // follows the balls from one that follows the session.
@@ -27,6 +29,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
+#include "ThreadClock.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -45,6 +49,7 @@ int Falling(const engine::Scene& scene) {
 
 struct Minute {
   double seconds = 0;
+  double cpuSeconds = 0;  // the CPU time of the thread over the same frames
   double falling = 0;  // mean of the samples
   double objects = 0;
 };
@@ -78,8 +83,10 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
       Minute m;
       for (int frame = 0; frame < kFramesPerMinute; ++frame) {
         const auto start = Clock::now();
+        const double cpuStart = bench_support::ThreadSeconds();
         autoplay.BeforeFrame();
         session.Frame();
+        m.cpuSeconds += bench_support::ThreadSeconds() - cpuStart;
         m.seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (frame % kFramesPerSample != 0) continue;
         m.falling += Falling(session.engine().scene());
@@ -93,13 +100,19 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
   if (minutes.size() != kMinutes) return;
-  double total = 0;
+  double total = 0, cpuTotal = 0;
   for (int minute = 0; minute < kMinutes; ++minute) {
     const Minute& m = minutes[minute];
     total += m.seconds;
-    std::fprintf(stderr, "minute %2d: %7.1f us per frame, %6.1f balls falling, %6.0f scene objects\n", minute + 1,
-                 m.seconds * 1e6 / kFramesPerMinute, m.falling, m.objects);
+    cpuTotal += m.cpuSeconds;
+    std::fprintf(stderr, "minute %2d: %7.1f us per frame (CPU %7.1f), %6.1f balls falling, %6.0f scene objects\n",
+                 minute + 1, m.seconds * 1e6 / kFramesPerMinute, m.cpuSeconds * 1e6 / kFramesPerMinute, m.falling,
+                 m.objects);
   }
+  const double cpuFirst = minutes.front().cpuSeconds * 1e6 / kFramesPerMinute;
+  const double cpuLast = minutes.back().cpuSeconds * 1e6 / kFramesPerMinute;
+  state.counters["cpu_x_real_time"] = kMinutes * 60.0 / cpuTotal;
+  state.counters["cpu_growth"] = cpuLast / cpuFirst;
   const double first = minutes.front().seconds * 1e6 / kFramesPerMinute;
   const double last = minutes.back().seconds * 1e6 / kFramesPerMinute;
   state.counters["x_real_time"] = kMinutes * 60.0 / total;

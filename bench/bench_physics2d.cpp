@@ -11,10 +11,14 @@
 //    through Physics2DWorld::Step with its defaults, no-tunnelling sub-steps included, so the
 //    time includes transform sync, write-back and delivering the collision notifications to
 //    every component; balls put back by moving their transforms;
-//  - BM_OursVsRaw: both boards stepped in turn in one run, reporting each per step, the ratio
-//    ours / raw (the target is at most 1.0 from 2,000 balls on) and our sub-steps per step. At
-//    the end the program prints the cost exponent of each, fitted over 500 to 5,000 balls
-//    (time ~ balls^k; the target for ours is k <= 1.15);
+//  - BM_OursVsRaw: both boards stepped in turn in one run, reporting each per step (CPU time of
+//    the thread, see OursOverRaw.h), the ratio ours / raw (the target is at most 1.0 from 2,000
+//    balls on), the same ratio by the wall clock, and our sub-steps per step. At the end the
+//    program prints the cost exponent of each, fitted over 500 to 5,000 balls (time ~ balls^k;
+//    the target for ours is k <= 1.15);
+//  - BM_RawChipmunk, BM_OurPhysics: each board alone, 500 to 5,000 balls; the program prints
+//    their exponents too. Stepped in turn, the two boards share the caches, which from some
+//    thousands of balls on no longer hold both: that steepens both exponents in BM_OursVsRaw;
 //  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
 //    the heap allocations it makes.
 // The two boards run the same simulation: the same start, the same materials after mixing and
@@ -41,6 +45,9 @@
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Physics2DWorld.h"
 #include "platform/physics2d/Rigidbody2D.h"
+
+#include "OursOverRaw.h"
+#include "ThreadClock.h"
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
@@ -224,61 +231,54 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before, const char
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
-void BM_RawChipmunk(benchmark::State& state) {
-  RawBoard board(static_cast<int>(state.range(0)));
-  WarmUp(board);
-  const std::uint64_t before = allocations.load();
-  for (auto _ : state) board.Step();
-  ReportAllocations(state, before, "allocs_per_step");
+// CPU seconds per step of each board stepped alone, by ball count (runs in order), for the
+// exponents each has without the other in the caches.
+struct AloneRuns {
+  std::vector<double> raw, ours;
+};
+std::map<int, AloneRuns>& RunsAlone() {
+  static std::map<int, AloneRuns> runs;
+  return runs;
 }
-BENCHMARK(BM_RawChipmunk)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_OurPhysics(benchmark::State& state) {
-  EngineBoard board(static_cast<int>(state.range(0)));
+template <class Board>
+void StepAlone(benchmark::State& state, std::vector<double> AloneRuns::*side) {
+  Board board(static_cast<int>(state.range(0)));
   WarmUp(board);
   const std::uint64_t before = allocations.load();
+  const double start = bench_support::ThreadSeconds();
   for (auto _ : state) board.Step();
+  (RunsAlone()[static_cast<int>(state.range(0))].*side)
+      .push_back((bench_support::ThreadSeconds() - start) / static_cast<double>(state.iterations()));
   ReportAllocations(state, before, "allocs_per_step");
 }
-BENCHMARK(BM_OurPhysics)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_RawChipmunk(benchmark::State& state) { StepAlone<RawBoard>(state, &AloneRuns::raw); }
+BENCHMARK(BM_RawChipmunk)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_OurPhysics(benchmark::State& state) { StepAlone<EngineBoard>(state, &AloneRuns::ours); }
+BENCHMARK(BM_OurPhysics)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Per-step times of every BM_OursVsRaw run (repetitions included) by ball count, for the fitted
 // exponents.
-struct PeerTimes {
-  double rawSeconds;
-  double ourSeconds;
-};
-std::map<int, std::vector<PeerTimes>>& PeerRuns() {
-  static std::map<int, std::vector<PeerTimes>> runs;
+using bench_support::OursOverRawTimes;
+std::map<int, std::vector<OursOverRawTimes>>& PeerRuns() {
+  static std::map<int, std::vector<OursOverRawTimes>> runs;
   return runs;
 }
 
 // Both boards in one run, stepped in turn so that the machine's moods hit both alike.
 void BM_OursVsRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const int count = static_cast<int>(state.range(0));
   RawBoard raw(count);
   EngineBoard ours(count);
   WarmUp(raw);
   WarmUp(ours);
-  double rawSeconds = 0, ourSeconds = 0, subSteps = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    raw.Step();
-    const auto t1 = Clock::now();
-    ours.Step();
-    const auto t2 = Clock::now();
-    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-    ourSeconds += std::chrono::duration<double>(t2 - t1).count();
-    subSteps += ours.engine().physics2d().LastSubStepCount();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-  }
-  const double steps = static_cast<double>(state.iterations());
-  state.counters["raw_us_per_step"] = rawSeconds / steps * 1e6;
-  state.counters["ours_us_per_step"] = ourSeconds / steps * 1e6;
-  state.counters["ratio"] = ourSeconds / rawSeconds;
-  state.counters["ours_substeps"] = subSteps / steps;
-  PeerRuns()[count].push_back({rawSeconds / steps, ourSeconds / steps});
+  double subSteps = 0;
+  const OursOverRawTimes times = bench_support::MeasureOursOverRaw(
+      state, raw, ours, [&] { subSteps += ours.engine().physics2d().LastSubStepCount(); });
+  state.counters["ours_substeps"] = subSteps / static_cast<double>(state.iterations());
+  PeerRuns()[count].push_back(times);
 }
 BENCHMARK(BM_OursVsRaw)
     ->Arg(500)
@@ -323,7 +323,7 @@ void BM_PoolCycle(benchmark::State& state) {
 BENCHMARK(BM_PoolCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Least-squares slope of log(time) over log(balls): time grows as balls^slope.
-double FittedExponent(const std::map<int, PeerTimes>& results, double PeerTimes::*seconds) {
+double FittedExponent(const std::map<int, OursOverRawTimes>& results, double OursOverRawTimes::*seconds) {
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (const auto& [balls, times] : results) {
     const double x = std::log(balls), y = std::log(times.*seconds);
@@ -342,25 +342,40 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// With --benchmark_repetitions, each ball count's median over its runs.
+// With --benchmark_repetitions, each ball count's median over its runs. The exponents are fitted
+// to the CPU times (see OursOverRaw.h), and to the wall-clock times for comparison.
 void PrintExponents() {
-  std::map<int, PeerTimes> results;
+  std::map<int, OursOverRawTimes> results;
   for (const auto& [balls, runs] : PeerRuns()) {
-    std::vector<double> raw, ours;
-    for (const PeerTimes& run : runs) {
-      raw.push_back(run.rawSeconds);
-      ours.push_back(run.ourSeconds);
-    }
-    results[balls] = {Median(raw), Median(ours)};
-    std::printf("%5d balls, median of %zu timed runs: raw %8.1f us, ours %8.1f us per step, ours / raw %.3f\n", balls,
-                runs.size(), results[balls].rawSeconds * 1e6, results[balls].ourSeconds * 1e6,
-                results[balls].ourSeconds / results[balls].rawSeconds);
+    const auto median = [&runs](double OursOverRawTimes::*seconds) {
+      std::vector<double> values;
+      for (const OursOverRawTimes& run : runs) values.push_back(run.*seconds);
+      return Median(values);
+    };
+    const OursOverRawTimes m{median(&OursOverRawTimes::rawSeconds), median(&OursOverRawTimes::ourSeconds),
+                             median(&OursOverRawTimes::rawWallSeconds), median(&OursOverRawTimes::ourWallSeconds)};
+    results[balls] = m;
+    std::printf("%5d balls, median of %zu timed runs: raw %8.1f us, ours %8.1f us per step (CPU), ours / raw %.3f; "
+                "by the wall clock %.3f\n",
+                balls, runs.size(), m.rawSeconds * 1e6, m.ourSeconds * 1e6, m.ourSeconds / m.rawSeconds,
+                m.ourWallSeconds / m.rawWallSeconds);
   }
+  std::map<int, OursOverRawTimes> alone;
+  for (const auto& [balls, runs] : RunsAlone())
+    if (!runs.raw.empty() && !runs.ours.empty()) alone[balls] = {Median(runs.raw), Median(runs.ours)};
+  if (alone.size() >= 2)
+    std::printf("cost exponent of each board stepped alone (BM_RawChipmunk, BM_OurPhysics; CPU) over %d..%d balls: "
+                "ours k = %.3f, raw Chipmunk2D k = %.3f\n",
+                alone.begin()->first, alone.rbegin()->first, FittedExponent(alone, &OursOverRawTimes::ourSeconds),
+                FittedExponent(alone, &OursOverRawTimes::rawSeconds));
   if (results.size() < 2) return;
   std::printf("cost exponent over %d..%d balls (time ~ balls^k, least squares over %zu counts): "
-              "ours k = %.3f, raw Chipmunk2D k = %.3f\n",
+              "ours k = %.3f, raw Chipmunk2D k = %.3f; by the wall clock ours k = %.3f, raw k = %.3f\n",
               results.begin()->first, results.rbegin()->first, results.size(),
-              FittedExponent(results, &PeerTimes::ourSeconds), FittedExponent(results, &PeerTimes::rawSeconds));
+              FittedExponent(results, &OursOverRawTimes::ourSeconds),
+              FittedExponent(results, &OursOverRawTimes::rawSeconds),
+              FittedExponent(results, &OursOverRawTimes::ourWallSeconds),
+              FittedExponent(results, &OursOverRawTimes::rawWallSeconds));
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ bool SoundPlayer::Play(std::string_view name, float volume) {
     return false;
   }
   const float level = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-  if (recent_.size() == kKeptRequests) recent_.pop_front();
-  recent_.push_back({clip->name, Time::Clock(), level});
+  recent_.Add([&](SoundRequest& request) {
+    request.name.assign(clip->name);
+    request.time = Time::Clock();
+    request.volume = level;
+  });
   ++byName_[clip->name];
   ++requests_;
   const float heardLevel = level * masterVolume_;

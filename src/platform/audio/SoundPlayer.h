@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundRequest.h"
+#include "platform/core/RecentList.h"
 
 namespace engine {
 
@@ -45,14 +45,14 @@ class SoundPlayer {
   // The sounds it plays: the process's standard bank.
   const SoundBank& Bank() const { return SoundBank::Standard(); }
   // The last kKeptRequests requests, oldest first; the counts cover all of them.
-  const std::deque<SoundRequest>& Recent() const { return recent_; }
+  const RecentList<SoundRequest, kKeptRequests>& Recent() const { return recent_; }
   std::uint64_t RequestCount() const { return requests_; }
   std::uint64_t RequestCount(std::string_view name) const;
   // Requests that reached the output and were started by it.
   std::uint64_t HeardCount() const { return heard_; }
 
  private:
-  std::deque<SoundRequest> recent_;
+  RecentList<SoundRequest, kKeptRequests> recent_;
   std::map<std::string, std::uint64_t, std::less<>> byName_;
   std::uint64_t requests_ = 0;
   std::uint64_t heard_ = 0;

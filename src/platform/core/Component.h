@@ -108,6 +108,9 @@ class Component : public EngineObject {
   // The frame hooks its type overrides; a component made without MakeComponent is walked for
   // all of them (correct, only slower).
   FrameHookMask frameHooks_ = kAllFrameHooks;
+  // Whether its type overrides a 2D trigger or collision hook (true, the safe side, unless made
+  // by MakeComponent).
+  bool hears2DContacts_ = true;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledState_ = false;
@@ -128,12 +131,24 @@ constexpr FrameHookMask FrameHooksOf() {
   return mask;
 }
 
+// Whether T overrides one of the 2D trigger and collision hooks, read as FrameHooksOf reads them.
+template <class T>
+constexpr bool Hears2DContactsOf() {
+  using TriggerHook = void (Component::*)(Collider2D&);
+  using CollisionHook = void (Component::*)(Collision2D&);
+  return !requires { { &T::OnTriggerEnter2D } -> std::same_as<TriggerHook>; } ||
+         !requires { { &T::OnTriggerExit2D } -> std::same_as<TriggerHook>; } ||
+         !requires { { &T::OnCollisionEnter2D } -> std::same_as<CollisionHook>; } ||
+         !requires { { &T::OnCollisionExit2D } -> std::same_as<CollisionHook>; };
+}
+
 // Makes a component that the frame loop walks only for the hooks its type overrides.
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "MakeComponent<T> needs a Component type");
   auto made = std::make_unique<T>(std::forward<Args>(args)...);
   static_cast<Component&>(*made).frameHooks_ = FrameHooksOf<T>();
+  static_cast<Component&>(*made).hears2DContacts_ = Hears2DContactsOf<T>();
   return made;
 }
 

@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  contactListeners2D_ += c.hears2DContacts_;
   components_.push_back(std::move(component));
   scene_->Register(c);
 }

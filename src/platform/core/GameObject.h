@@ -79,6 +79,9 @@ class GameObject final : public EngineObject {
   T* GetComponentInParent(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Whether a component here may override a 2D trigger or collision hook (it counts until its
+  // destruction is flushed): the physics skips telling objects that would not hear it.
+  bool Hears2DContacts() const { return contactListeners2D_ > 0; }
   GameObject* ParentObject() const {
     return transform_.Parent() ? &transform_.Parent()->gameObject() : nullptr;
   }
@@ -103,6 +106,7 @@ class GameObject final : public EngineObject {
   std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t contactListeners2D_ = 0;  // components that may hear 2D contacts
   std::uint64_t creationIndex_;
   std::size_t sceneSlot_ = 0;  // position in the scene's object list
   int layer_ = 0;

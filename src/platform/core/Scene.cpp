@@ -267,7 +267,11 @@ void Scene::ReleaseDeadMemory() {
   for (GameObject* owner : ownersWithDeadComponents_) {
     if (!owner->IsAlive()) continue;  // released whole with the object below
     auto& list = owner->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c->IsAlive(); }),
+    list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& c) {
+                 if (c->IsAlive()) return false;
+                 owner->contactListeners2D_ -= c->hears2DContacts_;
+                 return true;
+               }),
                list.end());
   }
   ownersWithDeadComponents_.clear();

@@ -16,8 +16,7 @@ void Haptics::Play(HapticPreset preset) {
                " is not a haptic preset (None -1, Selection 0 to SoftImpact 8)");
     return;
   }
-  if (recent_.size() == kKeptRecords) recent_.pop_front();
-  recent_.push_back({preset, Time::Clock()});
+  recent_.Add([&](HapticRecord& record) { record = {preset, Time::Clock()}; });
   ++byPreset_[static_cast<std::size_t>(preset)];
   ++played_;
   if (device_) device_->Rumble(RumblePattern::Of(preset));

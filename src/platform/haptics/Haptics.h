@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 
+#include "platform/core/RecentList.h"
 #include "platform/haptics/HapticPreset.h"
 #include "platform/haptics/HapticRecord.h"
 
@@ -30,7 +30,7 @@ class Haptics {
   void Play(HapticPreset preset);
 
   // The last kKeptRecords plays, oldest first.
-  const std::deque<HapticRecord>& Recent() const { return recent_; }
+  const RecentList<HapticRecord, kKeptRecords>& Recent() const { return recent_; }
   std::uint64_t PlayedCount() const { return played_; }
   std::uint64_t PlayedCount(HapticPreset preset) const;
 
@@ -39,7 +39,7 @@ class Haptics {
   RumbleDevice* Device() const { return device_; }
 
  private:
-  std::deque<HapticRecord> recent_;
+  RecentList<HapticRecord, kKeptRecords> recent_;
   std::array<std::uint64_t, kHapticPresetCount> byPreset_{};
   std::uint64_t played_ = 0;
   RumbleDevice* device_ = nullptr;

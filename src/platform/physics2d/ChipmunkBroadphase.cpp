@@ -59,10 +59,7 @@ cpSpatialIndexClass staticClass = {
     StaticOps::Remove,
     [](cpSpatialIndex* header) { Of<StaticShapeGrid>(header).Moved(); },
     // Chipmunk re-indexes a moved body's shapes in both indices: only ours here count.
-    [](cpSpatialIndex* header, void*, cpHashValue id) {
-      StaticShapeGrid& grid = Of<StaticShapeGrid>(header);
-      if (grid.Contains(id)) grid.Moved();
-    },
+    [](cpSpatialIndex* header, void*, cpHashValue id) { Of<StaticShapeGrid>(header).ShapeMoved(id); },
     // Chipmunk never asks a static index for its pairs; it has none among its own shapes.
     [](cpSpatialIndex*, cpSpatialIndexQueryFunc, void*) {},
     StaticOps::Query, StaticOps::SegmentQuery};

@@ -5,21 +5,6 @@
 
 namespace engine {
 
-Collision2D::Collision2D(Collider2D* incoming, Collider2D* own, Rigidbody2D* incomingBody,
-                         Rigidbody2D* ownBody, Vector2 relativeVelocity)
-    : collider_(incoming),
-      otherCollider_(own),
-      rigidbody_(incomingBody),
-      otherRigidbody_(ownBody),
-      relativeVelocity_(relativeVelocity) {}
-
-Collider2D* Collision2D::collider() const { return collider_.Get(); }
-Collider2D* Collision2D::otherCollider() const { return otherCollider_.Get(); }
-Rigidbody2D* Collision2D::rigidbody() const { return rigidbody_.Get(); }
-Rigidbody2D* Collision2D::otherRigidbody() const { return otherRigidbody_.Get(); }
-
-void Collision2D::AddContact(const ContactPoint2D& contact) {
-  if (contactCount_ < kMaxContacts) contacts_[contactCount_++] = contact;
-}
+template class CollisionReport<Collider2D, Rigidbody2D, Vector2, ContactPoint2D, 2>;
 
 }  // namespace engine

@@ -20,6 +20,10 @@ class DenseShapeList {
     const std::uint32_t slot = slots_.Find(id);
     return slot == ShapeSlotMap::kMissing ? nullptr : &members_[slot];
   }
+  Member* Find(std::uintptr_t id) {
+    const std::uint32_t slot = slots_.Find(id);
+    return slot == ShapeSlotMap::kMissing ? nullptr : &members_[slot];
+  }
   void Add(const Member& member) {
     slots_.Set(member.id, static_cast<std::uint32_t>(members_.size()));
     members_.push_back(member);

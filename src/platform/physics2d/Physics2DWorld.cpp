@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/physics/ContactDelivery.h"
 #include "platform/physics2d/ChipmunkMath.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/Collision2D.h"
@@ -392,7 +393,9 @@ void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
 int Physics2DWorld::SubStepsFor(float fixedDelta) {
   const float gravity = gravity_.Length();
   bool regrouped = false;
-  float worst = 0;  // the largest (travel this step) / (what it could cross) over dynamic bodies
+  // The largest (travel this step) / (what it could cross) over dynamic bodies, as far as its
+  // whole part goes: that is all the count depends on.
+  float worst = 0;
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     const BodyEntry& entry = bodies_[i];
     if (i + kPrefetchAhead < bodies_.size()) {
@@ -410,13 +413,15 @@ int Physics2DWorld::SubStepsFor(float fixedDelta) {
     if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
     const float travel = speed * fixedDelta;
     // Whatever it meets it could cross no less than its extent: either that is more than its
-    // travel (one look per step catches everything), or it cannot raise the count further.
-    if (travel < entry.extent || travel / entry.extent <= worst) continue;
+    // travel (one look per step catches everything), or it cannot raise the count further (the
+    // count is floor(worst) + 1, so only a ratio of at least that much changes it).
+    if (travel < entry.extent || travel / entry.extent < std::floor(worst) + 1) continue;
     if (!regrouped) {
       broadphase_.movers().Regroup();
       regrouped = true;
     }
     worst = std::max(worst, travel / CrossableFor(entry, travel));
+    if (worst + 1 >= static_cast<float>(maxSubSteps_)) break;  // no body can ask for more
   }
   // The smallest count that makes travel / count < crossable (strictly).
   const float steps = std::floor(worst) + 1;
@@ -480,6 +485,37 @@ void Physics2DWorld::WriteBack() {
 
 // ---- notifications ----
 
+namespace {
+
+// The 2D world's types and hooks for the shared contact delivery.
+struct Contacts2D {
+  using Collider = Collider2D;
+  using Body = Rigidbody2D;
+  using Collision = Collision2D;
+  using Record = ContactEvent;
+
+  static Body* BodyOf(Collider& collider) { return collider.AttachedRigidbody(); }
+  static bool Hears(const GameObject& object) { return object.Hears2DContacts(); }
+  static bool IsTrigger(const Record& event) { return event.IsTrigger(); }
+  static bool IsEntry(const Record& event) { return event.IsEntry(); }
+  // The record's normal points from first to second and its velocity is second's minus first's;
+  // each side is told them from the incoming collider towards itself.
+  static Collision ReportFor(const Record& event, Collider& incoming, Body* incomingBody, Collider& own,
+                             Body* ownBody, bool ownIsFirst) {
+    const float towardsOwn = ownIsFirst ? -1.f : 1.f;
+    Collision collision(&incoming, &own, incomingBody, ownBody, event.relativeVelocity * -towardsOwn);
+    for (int i = 0; i < event.contactCount; ++i)
+      collision.AddContact({event.points[i], event.normal * towardsOwn, event.separations[i]});
+    return collision;
+  }
+  static constexpr auto kTriggerEnter = &Component::OnTriggerEnter2D;
+  static constexpr auto kTriggerExit = &Component::OnTriggerExit2D;
+  static constexpr auto kCollisionEnter = &Component::OnCollisionEnter2D;
+  static constexpr auto kCollisionExit = &Component::OnCollisionExit2D;
+};
+
+}  // namespace
+
 void Physics2DWorld::Deliver() {
   contacts_.Sort();
   std::vector<ContactEvent>& events = contacts_.Events();
@@ -487,70 +523,9 @@ void Physics2DWorld::Deliver() {
   // this pass too, so the list is read by index and each record copied before it is delivered.
   for (std::size_t i = 0; i < events.size(); ++i) {
     const ContactEvent event = events[i];
-    DeliverEvent(event);
+    ContactDelivery<Contacts2D>::Deliver(event);
   }
   contacts_.Clear();
-}
-
-void Physics2DWorld::DeliverEvent(const ContactEvent& event) {
-  Collider2D* first = event.first.Get();
-  Collider2D* second = event.second.Get();
-  if (!first || !second || !first->InSimulation() || !second->InSimulation()) return;
-  // Who hears it is settled before anyone does: a receiver that disables a collider (which
-  // detaches it from its body) does not take the body's object off this notification.
-  const Side firstSide = SideOf(*first);
-  const Side secondSide = SideOf(*second);
-  NotifySide(firstSide, secondSide, event, true);
-  if (!event.first || !event.second) return;  // destroyed meanwhile: the rest is dropped
-  NotifySide(secondSide, firstSide, event, false);
-}
-
-Physics2DWorld::Side Physics2DWorld::SideOf(Collider2D& collider) {
-  Rigidbody2D* body = collider.body_;
-  GameObject* own = &collider.gameObject();
-  GameObject* bodyObject = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
-  return {&collider, body, own, bodyObject};
-}
-
-void Physics2DWorld::NotifySide(const Side& self, const Side& other, const ContactEvent& event,
-                                bool selfIsFirst) {
-  const Ref<Collider2D> otherAlive(other.collider);
-  Collider2D& otherCollider = *other.collider;
-  auto notifyBoth = [&](auto call) {
-    if (GameObject* object = self.object.Get()) NotifyObject(*object, otherAlive, call);
-    if (GameObject* object = self.bodyObject.Get()) NotifyObject(*object, otherAlive, call);
-  };
-  const bool entry = event.IsEntry();
-  if (event.IsTrigger()) {
-    if (entry)
-      notifyBoth([&](Component& c) { c.OnTriggerEnter2D(otherCollider); });
-    else
-      notifyBoth([&](Component& c) { c.OnTriggerExit2D(otherCollider); });
-    return;
-  }
-  // The record's normal points from first to second and its velocity is second's minus first's;
-  // each side is told them from the incoming collider towards itself.
-  const float towardsSelf = selfIsFirst ? -1.f : 1.f;
-  Collision2D collision(other.collider.Get(), self.collider.Get(), other.body.Get(), self.body.Get(),
-                        event.relativeVelocity * -towardsSelf);
-  for (int i = 0; i < event.contactCount; ++i)
-    collision.AddContact({event.points[i], event.normal * towardsSelf, event.separations[i]});
-  if (entry)
-    notifyBoth([&](Component& c) { c.OnCollisionEnter2D(collision); });
-  else
-    notifyBoth([&](Component& c) { c.OnCollisionExit2D(collision); });
-}
-
-template <class Call>
-void Physics2DWorld::NotifyObject(GameObject& object, const Ref<Collider2D>& other, Call& call) {
-  const Ref<GameObject> alive(&object);
-  // Components added by a receiver wait for the next notification; none are removed before the
-  // frame's flush point, so indices stay valid. An object deactivated meanwhile hears no more.
-  const std::size_t count = object.Components().size();
-  for (std::size_t i = 0; i < count && alive && object.ActiveInHierarchy() && other; ++i) {
-    Component* component = object.Components()[i].get();
-    if (component->IsAlive() && !component->IsMarkedForDestroy()) call(*component);
-  }
 }
 
 // ---- queries ----

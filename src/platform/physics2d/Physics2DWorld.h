@@ -139,18 +139,6 @@ class Physics2DWorld {
   void ClearForces();
   void WriteBack();
   void Deliver();
-  // One side of a contact: the collider and the objects that hear about it.
-  struct Side {
-    Ref<Collider2D> collider;
-    Ref<Rigidbody2D> body;
-    Ref<GameObject> object;      // the collider's object
-    Ref<GameObject> bodyObject;  // its body's object, when that is another one
-  };
-  void DeliverEvent(const ContactEvent& event);
-  static Side SideOf(Collider2D& collider);
-  void NotifySide(const Side& self, const Side& other, const ContactEvent& event, bool selfIsFirst);
-  template <class Call>
-  void NotifyObject(GameObject& object, const Ref<Collider2D>& other, Call& call);
 
   cpSpace* space_;
   ChipmunkBroadphase broadphase_;  // owned by space_

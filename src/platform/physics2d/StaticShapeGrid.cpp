@@ -57,6 +57,37 @@ void StaticShapeGrid::Insert(cpShape* shape, std::uintptr_t id) {
   dirty_ = true;
 }
 
+void StaticShapeGrid::ShapeMoved(std::uintptr_t id) {
+  if (dirty_) return;
+  Member* member = shapes_.Find(id);
+  if (!member) return;
+  const cpShape* shape = member->shape;
+  const CellRange before = CellsOf(member->placed), after = CellsOf(shape->bb);
+  if (before.x0 != after.x0 || before.y0 != after.y0 || before.x1 != after.x1 || before.y1 != after.y1) {
+    dirty_ = true;
+    return;
+  }
+  // The same cells: their copies of the shape take its new box and thickness in place.
+  const float half = HalfThicknessOf(*shape);
+  float was = half;
+  for (int y = after.y0; y <= after.y1; ++y) {
+    for (int x = after.x0; x <= after.x1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + x;
+      for (std::uint32_t i = cellStart_[cell], end = cellStart_[cell + 1]; i < end; ++i) {
+        Feature& feature = features_[i];
+        if (feature.shape != shape) continue;
+        was = feature.halfThickness;
+        feature.bb = shape->bb;
+        feature.halfThickness = half;
+      }
+    }
+  }
+  member->placed = shape->bb;
+  // The thinnest of all may have grown: only a rebuild finds the next one.
+  if (was <= thinnest_ && half > was) dirty_ = true;
+  thinnest_ = std::min(thinnest_, half);
+}
+
 void StaticShapeGrid::Remove(std::uintptr_t id) {
   if (shapes_.Remove(id)) dirty_ = true;
 }
@@ -141,8 +172,9 @@ void StaticShapeGrid::Rebuild() {
   std::vector<std::uint32_t>& next = fillScratch_;
   next.assign(cellStart_.begin(), cellStart_.end() - 1);
   std::size_t entry = 0;
-  for (const Member& member : shapes_) {
+  for (Member& member : shapes_) {
     cpShape* shape = member.shape;
+    member.placed = shape->bb;
     const float half = HalfThicknessOf(*shape);
     thinnest_ = std::min(thinnest_, half);
     const CellRange range = CellsOf(shape->bb);

@@ -34,6 +34,9 @@ class StaticShapeGrid {
   void Remove(std::uintptr_t id);
   // Boxes moved (Chipmunk cached them already): the grid is built again before the next query.
   void Moved() { dirty_ = true; }
+  // One shape's box moved (cached already): updated in place while it stays in the same cells
+  // (a pin that punches), else as Moved().
+  void ShapeMoved(std::uintptr_t id);
   void Query(void* object, cpBB bb, cpSpatialIndexQueryFunc func, void* data);
   void SegmentQuery(void* object, cpVect a, cpVect b, cpFloat tExit, cpSpatialIndexSegmentQueryFunc func,
                     void* data);
@@ -71,6 +74,7 @@ class StaticShapeGrid {
   struct Member {
     cpShape* shape;
     std::uintptr_t id;
+    cpBB placed;  // its box as the cells hold it
   };
   DenseShapeList<Member> shapes_;
   // The grid: cell c holds features_[cellStart_[c] .. cellStart_[c + 1]).

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/physics/ContactDelivery.h"
 #include "platform/physics3d/BulletMath.h"
 #include "platform/physics3d/Collider3D.h"
 #include "platform/physics3d/Collision3D.h"
@@ -588,84 +589,44 @@ void Physics3DWorld::WriteBack() {
 
 // ---- notifications ----
 
+namespace {
+
+// The 3D world's types and hooks for the shared contact delivery.
+struct Contacts3D {
+  using Collider = Collider3D;
+  using Body = Rigidbody3D;
+  using Collision = Collision3D;
+  using Record = ContactRecord3D;
+
+  static Body* BodyOf(Collider& collider) { return collider.AttachedRigidbody(); }
+  static bool Hears(const GameObject&) { return true; }  // few bodies: every object is told
+  static bool IsTrigger(const Record& record) { return record.trigger; }
+  static bool IsEntry(const Record& record) { return record.entry; }
+  // The record's normal points from first to second and its velocity is second's minus first's;
+  // each side is told them from the incoming collider towards itself.
+  static Collision ReportFor(const Record& record, Collider& incoming, Body* incomingBody, Collider& own,
+                             Body* ownBody, bool ownIsFirst) {
+    const float towardsOwn = ownIsFirst ? -1.f : 1.f;
+    Collision collision(&incoming, &own, incomingBody, ownBody, record.relativeVelocity * -towardsOwn);
+    if (record.entry) collision.AddContact({record.point, record.normal * towardsOwn, record.separation});
+    return collision;
+  }
+  static constexpr auto kTriggerEnter = &Component::OnTriggerEnter3D;
+  static constexpr auto kTriggerExit = &Component::OnTriggerExit3D;
+  static constexpr auto kCollisionEnter = &Component::OnCollisionEnter3D;
+  static constexpr auto kCollisionExit = &Component::OnCollisionExit3D;
+};
+
+}  // namespace
+
 void Physics3DWorld::Deliver() {
   std::vector<ContactRecord3D>& records = journal_.Records();
   // Receivers may change the world (records are only added by a step), so read by index.
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ContactRecord3D record = records[i];
-    NotifySides(record);
+    ContactDelivery<Contacts3D>::Deliver(record);
   }
   journal_.ClearRecords();
-}
-
-namespace {
-
-struct Side {
-  Ref<Collider3D> collider;
-  Ref<Rigidbody3D> body;
-  Ref<GameObject> object;
-  Ref<GameObject> bodyObject;  // the body's object, when that is another one
-};
-
-Side SideOf(Collider3D& collider) {
-  Rigidbody3D* body = collider.AttachedRigidbody();
-  GameObject* own = &collider.gameObject();
-  GameObject* bodyObject = body && &body->gameObject() != own ? &body->gameObject() : nullptr;
-  return {&collider, body, own, bodyObject};
-}
-
-template <class Call>
-void NotifyObject(GameObject& object, const Ref<Collider3D>& other, Call& call) {
-  const Ref<GameObject> alive(&object);
-  // Components added by a receiver wait for the next notification; an object deactivated or
-  // destroyed meanwhile hears no more.
-  const std::size_t count = object.Components().size();
-  for (std::size_t i = 0; i < count && alive && object.ActiveInHierarchy() && other; ++i) {
-    Component* component = object.Components()[i].get();
-    if (component->IsAlive() && !component->IsMarkedForDestroy()) call(*component);
-  }
-}
-
-void NotifySide(const Side& self, const Side& other, const ContactRecord3D& record, bool selfIsFirst) {
-  if (!self.collider || !other.collider) return;
-  Collider3D& otherCollider = *other.collider;
-  auto notifyBoth = [&](auto call) {
-    if (GameObject* object = self.object.Get()) NotifyObject(*object, other.collider, call);
-    if (GameObject* object = self.bodyObject.Get()) NotifyObject(*object, other.collider, call);
-  };
-  if (record.trigger) {
-    if (record.entry)
-      notifyBoth([&](Component& c) { c.OnTriggerEnter3D(otherCollider); });
-    else
-      notifyBoth([&](Component& c) { c.OnTriggerExit3D(otherCollider); });
-    return;
-  }
-  // The record's normal points from first to second and its velocity is second's minus first's;
-  // each side is told them from the incoming collider towards itself.
-  const float towardsSelf = selfIsFirst ? -1.f : 1.f;
-  Collision3D collision(other.collider.Get(), self.collider.Get(), other.body.Get(), self.body.Get(),
-                        record.relativeVelocity * -towardsSelf);
-  if (record.entry) collision.AddContact({record.point, record.normal * towardsSelf, record.separation});
-  if (record.entry)
-    notifyBoth([&](Component& c) { c.OnCollisionEnter3D(collision); });
-  else
-    notifyBoth([&](Component& c) { c.OnCollisionExit3D(collision); });
-}
-
-}  // namespace
-
-void Physics3DWorld::NotifySides(const ContactRecord3D& record) {
-  Collider3D* first = record.first.Get();
-  Collider3D* second = record.second.Get();
-  if (!first || !second) return;
-  // A collider that left the world meanwhile took its pairs with it: its records are dropped.
-  if (!first->InSimulation() || !second->InSimulation()) return;
-  // Who hears it is settled before anyone does.
-  const Side firstSide = SideOf(*first);
-  const Side secondSide = SideOf(*second);
-  NotifySide(firstSide, secondSide, record, true);
-  if (!record.first || !record.second) return;
-  NotifySide(secondSide, firstSide, record, false);
 }
 
 }  // namespace engine

@@ -137,7 +137,6 @@ class Physics3DWorld {
   void ClearForces();
   void WriteBack();
   void Deliver();
-  void NotifySides(const ContactRecord3D& record);
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -85,7 +85,9 @@ class ScratchFolder {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceTable> table, std::filesystem::path file)
-    : file_(std::move(file)), table_(std::move(table)) {}
+    : file_(std::move(file)), table_(std::move(table)) {
+  spareEntries_.reserve(kSpareEntries);
+}
 
 PreferenceStore::~PreferenceStore() {
   std::lock_guard lock(mutex_);
@@ -323,14 +325,42 @@ std::optional<PreferenceStore::Value> PreferenceStore::Read(std::string_view key
 }
 
 void PreferenceStore::Change(std::string_view key, std::optional<Value> value) {
-  if (value)
-    known_.insert_or_assign(std::string(key), *value);
-  else if (const auto known = known_.find(key); known != known_.end())
-    known_.erase(known);
+  const auto known = known_.find(key);
+  if (!value) {
+    if (known != known_.end()) known_.erase(known);
+  } else if (known != known_.end()) {
+    known->second = *value;
+  } else {
+    known_.emplace(std::string(key), *value);
+  }
   // Once written back, the file holds this value; until then reads take it from unwritten_.
   Cache(key, value);
-  unwritten_.entries.insert_or_assign(std::string(key), std::move(value));
+  RecordUnwritten(key, std::move(value));
   CommitIfDue();
+}
+
+// The change's entry reuses a node of an earlier, written one when there is one: a key set on
+// every catch does not allocate each time.
+void PreferenceStore::RecordUnwritten(std::string_view key, std::optional<Value> value) {
+  auto& entries = unwritten_.entries;
+  if (const auto entry = entries.find(key); entry != entries.end()) {
+    entry->second = std::move(value);
+  } else if (!spareEntries_.empty()) {
+    auto node = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    entries.insert(std::move(node));
+  } else {
+    entries.emplace(std::string(key), std::move(value));
+  }
+}
+
+void PreferenceStore::ForgetUnwritten() {
+  unwritten_.clearAll = false;
+  auto& entries = unwritten_.entries;
+  while (!entries.empty() && spareEntries_.size() < kSpareEntries) spareEntries_.push_back(entries.extract(entries.begin()));
+  entries.clear();
 }
 
 void PreferenceStore::Cache(std::string_view key, const std::optional<Value>& value) {
@@ -349,7 +379,7 @@ void PreferenceStore::CommitIfDue() {
 
 bool PreferenceStore::WriteUnwritten(SqliteError& reason) {
   if (table_->Apply(unwritten_)) {
-    unwritten_ = {};
+    ForgetUnwritten();
     BrowserStorage::Committed();
     return true;
   }

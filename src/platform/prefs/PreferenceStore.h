@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PreferenceTable.h"
 
@@ -113,6 +114,9 @@ class PreferenceStore {
   std::optional<Value> Read(std::string_view key);
   void Change(std::string_view key, std::optional<Value> value);
   void Cache(std::string_view key, const std::optional<Value>& value);
+  void RecordUnwritten(std::string_view key, std::optional<Value> value);
+  // Empties unwritten_ once it is in the file, keeping some of its nodes for the next changes.
+  void ForgetUnwritten();
   void CommitIfDue();
   bool WriteUnwritten(SqliteError& reason);
   bool Reconnect();
@@ -127,6 +131,8 @@ class PreferenceStore {
   // refuses, so the game plays on its progress as it stands.
   PreferenceTable::Rows known_;
   PreferenceTable::Changes unwritten_;
+  static constexpr std::size_t kSpareEntries = 64;
+  std::vector<decltype(PreferenceTable::Changes::entries)::node_type> spareEntries_;
   // What the file holds for each key read or set through this connection, absent keys
   // included: repeated reads (the wallet, on every catch) skip SQLite. A set replaces its
   // entry; a fresh connection starts with none, since the file may have changed meanwhile.

@@ -13,7 +13,7 @@ std::size_t TextTextureCache::Hash::operator()(const KeyView& k) const {
          static_cast<std::size_t>(k.pixelSize) * 0x100000001b3ull;
 }
 
-TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) { spare_.reserve(kSpareEntries); }
 
 TextTextureCache::~TextTextureCache() {
   for (auto& [key, entry] : entries_)
@@ -24,14 +24,29 @@ const TextTextureCache::Entry* TextTextureCache::Get(TTF_Font* font, std::string
                                                      std::string_view text, std::uint64_t frame) {
   if (!font || text.empty()) return nullptr;
   auto found = entries_.find(KeyView{fontName, pixelSize, text});
-  if (found == entries_.end())
-    found = entries_.emplace(Key{std::string(fontName), pixelSize, std::string(text)}, Draw(font, text)).first;
+  if (found == entries_.end()) found = Add(font, fontName, pixelSize, text);
   found->second.lastUsed = frame;
   return found->second.texture ? &found->second : nullptr;
 }
 
-TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view text) const {
-  const std::string terminated(text);
+// A new entry reuses the node (and the strings' room) of one dropped earlier when there is one,
+// so a counter that keeps changing its text allocates nothing of ours once warm.
+TextTextureCache::Map::iterator TextTextureCache::Add(TTF_Font* font, std::string_view fontName, int pixelSize,
+                                                      std::string_view text) {
+  if (spare_.empty())
+    return entries_.emplace(Key{std::string(fontName), pixelSize, std::string(text)}, Draw(font, text)).first;
+  Map::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key().font.assign(fontName);
+  node.key().pixelSize = pixelSize;
+  node.key().text.assign(text);
+  node.mapped() = Draw(font, text);
+  return entries_.insert(std::move(node)).position;
+}
+
+TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view text) {
+  terminated_.assign(text);
+  const std::string& terminated = terminated_;
   SDL_Surface* picture = TTF_RenderUTF8_Blended(font, terminated.c_str(), SDL_Color{255, 255, 255, 255});
   if (!picture) {
     Log::Warning("SceneRenderer: could not draw the text '" + terminated + "': " + TTF_GetError());
@@ -52,11 +67,18 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
 }
 
 void TextTextureCache::DropUnused(std::uint64_t frame, std::uint64_t maxAge) {
-  std::erase_if(entries_, [&](auto& item) {
-    if (item.second.lastUsed + maxAge >= frame) return false;
-    if (item.second.texture) SDL_DestroyTexture(item.second.texture);
-    return true;
-  });
+  for (auto item = entries_.begin(); item != entries_.end();) {
+    if (item->second.lastUsed + maxAge >= frame) {
+      ++item;
+      continue;
+    }
+    if (item->second.texture) SDL_DestroyTexture(item->second.texture);
+    const auto dropped = item++;
+    if (spare_.size() < kSpareEntries)
+      spare_.push_back(entries_.extract(dropped));
+    else
+      entries_.erase(dropped);
+  }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -64,10 +65,15 @@ class TextTextureCache {
       return x.pixelSize == y.pixelSize && x.font == y.font && x.text == y.text;
     }
   };
-  Entry Draw(TTF_Font* font, std::string_view text) const;
+  using Map = std::unordered_map<Key, Entry, Hash, Equal>;
+  Map::iterator Add(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text);
+  Entry Draw(TTF_Font* font, std::string_view text);
 
+  static constexpr std::size_t kSpareEntries = 256;
   SDL_Renderer* renderer_;
-  std::unordered_map<Key, Entry, Hash, Equal> entries_;
+  Map entries_;
+  std::vector<Map::node_type> spare_;  // dropped entries' nodes (no texture), for the next ones
+  std::string terminated_;             // scratch: the text with its terminating zero for SDL_ttf
 };
 
 }  // namespace engine

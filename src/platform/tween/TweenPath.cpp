@@ -63,6 +63,25 @@ void TweenPath::Clear() {
   lengths_.clear();
 }
 
+std::size_t TweenPath::SegmentEndAt(float distance) const {
+  // A follower moves on by a little each frame: look from where the last call ended, a few
+  // samples on, before searching the whole list (which reads memory all over a long route).
+  constexpr std::size_t kLookAhead = 4;
+  std::size_t index = cursor_;
+  if (index == 0 || index > lengths_.size() || lengths_[index - 1] > distance) {
+    index = static_cast<std::size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin());
+  } else {
+    const std::size_t stop = std::min(index + kLookAhead, lengths_.size());
+    while (index < stop && lengths_[index] <= distance) ++index;
+    if (index == stop && index < lengths_.size())
+      index = static_cast<std::size_t>(std::upper_bound(lengths_.begin() + static_cast<std::ptrdiff_t>(index),
+                                                        lengths_.end(), distance) -
+                                       lengths_.begin());
+  }
+  cursor_ = index;
+  return index;
+}
+
 Vector3 TweenPath::PointAt(float fraction) const {
   if (samples_.empty()) return {};
   if (!(fraction > 0)) return samples_.front();
@@ -70,11 +89,10 @@ Vector3 TweenPath::PointAt(float fraction) const {
   const float total = Length();
   if (!(total > 0)) return samples_.front();
   const float distance = fraction * total;
-  // The first sample at or past the distance ends the segment it lies on; zero-length
-  // segments (repeated points) are never chosen because upper_bound skips equal lengths.
-  const auto end = std::upper_bound(lengths_.begin(), lengths_.end(), distance);
-  if (end == lengths_.end()) return samples_.back();
-  const auto index = static_cast<std::size_t>(end - lengths_.begin());
+  // The first sample past the distance ends the segment it lies on; zero-length segments
+  // (repeated points) are never chosen because equal lengths are skipped.
+  const std::size_t index = SegmentEndAt(distance);
+  if (index == lengths_.size()) return samples_.back();
   const float start = lengths_[index - 1];
   const float span = lengths_[index] - start;
   const float along = span > 0 ? (distance - start) / span : 1.f;

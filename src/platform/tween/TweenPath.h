@@ -44,9 +44,12 @@ class TweenPath {
  private:
   void AddCatmullRomSegment(Vector3 before, Vector3 from, Vector3 to, Vector3 after);
   void MeasureLengths();
+  // The index of the first sample whose length from the start is more than `distance`.
+  std::size_t SegmentEndAt(float distance) const;
 
   std::vector<Vector3> samples_;
   std::vector<float> lengths_;  // route length from the start to each sample
+  mutable std::size_t cursor_ = 0;  // where the last look-up ended; a hint only
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -112,6 +113,22 @@ class Crowd {
       cpSpaceReindexShape(space_, pin);
     }
   }
+  // Pins that punch: each grows or shrinks a little where it stands (most stay in their cells).
+  void ResizeSomeStaticsInPlace(double factor) {
+    for (std::size_t i = 0; i < 30; ++i) {
+      cpShape* pin = shapes_[i];
+      cpCircleShapeSetRadius(pin, cpCircleShapeGetRadius(pin) * factor);
+      cpSpaceReindexShape(space_, pin);
+    }
+  }
+  // The thinnest still shape by a full scan.
+  float ThinnestStatic() const {
+    float thinnest = std::numeric_limits<float>::infinity();
+    for (const cpShape* shape : shapes_)
+      if (cpBodyGetType(shape->body) == CP_BODY_TYPE_STATIC)
+        thinnest = std::min(thinnest, engine::StaticShapeGrid::HalfThicknessOf(*shape));
+    return thinnest;
+  }
   void TakeOutAndAddSome() {
     for (int i = 0; i < 20; ++i) {
       cpShape* ball = movingShapes_[static_cast<std::size_t>(random_()) % movingShapes_.size()];
@@ -210,6 +227,10 @@ TEST(ChipmunkBroadphase, ReportsEveryTouchablePairOnceAndNoOtherAsTheSceneChange
     ExpectExactPairs(crowd, "bodies moved");
     crowd.MoveSomeStatics();
     ExpectExactPairs(crowd, "still shapes moved");
+    crowd.ResizeSomeStaticsInPlace(1.04);
+    ExpectExactPairs(crowd, "still shapes grown in place");
+    crowd.ResizeSomeStaticsInPlace(0.9);
+    ExpectExactPairs(crowd, "still shapes shrunk in place");
     crowd.TakeOutAndAddSome();
     ExpectExactPairs(crowd, "shapes taken out and added");
     crowd.ChangeLayerMatrix();
@@ -240,6 +261,21 @@ TEST(ChipmunkBroadphase, OnlyShapesThatCanTouchAnotherMovingShapeSearchForThem) 
   EXPECT_TRUE(meetsByLayer[0]);
   EXPECT_TRUE(meetsByLayer[1]);
   EXPECT_FALSE(meetsByLayer[6]);
+}
+
+TEST(StaticShapeGrid, ThinnestFollowsShapesResizedInPlace) {
+  Crowd crowd(5);
+  crowd.Reported();
+  engine::StaticShapeGrid& statics = crowd.broadphase().statics();
+  const struct {
+    double factor;
+    const char* what;
+  } steps[] = {{0.5, "thinned"}, {0.5, "thinned again"}, {3.0, "thickened past the others"}, {1.02, "grown a hair"}};
+  for (const auto& step : steps) {
+    crowd.ResizeSomeStaticsInPlace(step.factor);
+    crowd.Reported();
+    EXPECT_FLOAT_EQ(statics.Thinnest(), crowd.ThinnestStatic()) << step.what;
+  }
 }
 
 TEST(StaticShapeGrid, HalfThicknessIsHalfTheLeastWidthWithTheRounding) {

@@ -96,6 +96,68 @@ TEST(TriggerNotifications, AConcaveTriggerOfSeveralShapesIsEnteredOnce) {
 
 enum class Reaction { DisableCollider, MakeKinematic, DeactivateBall, DestroyBall, DestroyGate };
 
+// Components that override one hook each, counted by kind.
+template <int Hook>
+class OneHook : public engine::Component {
+ public:
+  explicit OneHook(std::map<int, int>& counts) : counts_(&counts) {}
+  void OnTriggerEnter2D(Collider2D&) override { Count(0); }
+  void OnTriggerExit2D(Collider2D&) override { Count(1); }
+  void OnCollisionEnter2D(engine::Collision2D&) override { Count(2); }
+  void OnCollisionExit2D(engine::Collision2D&) override { Count(3); }
+
+ private:
+  void Count(int hook) {
+    if (hook == Hook) ++(*counts_)[hook];
+  }
+  std::map<int, int>* counts_;
+};
+// Only the trigger exit overridden, as a type of its own.
+class ExitOnly : public engine::Component {
+ public:
+  explicit ExitOnly(int& count) : count_(&count) {}
+  void OnTriggerExit2D(Collider2D&) override { ++*count_; }
+
+ private:
+  int* count_;
+};
+// Derives its hook from a listening base.
+class DerivedExit : public ExitOnly {
+ public:
+  using ExitOnly::ExitOnly;
+};
+
+// Objects whose components override none of the hooks are not told; every component that
+// overrides one is, whatever else shares its object, whenever it was added, and after other
+// listeners there came and went.
+TEST(ContactNotifications, EveryComponentThatOverridesAHookHearsItAndOnlyThose) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  int exits = 0, derivedExits = 0;
+  auto& gate = scene.Trigger({0, 0}, {3, 0.2f}, "gate");
+  gate.AddComponent<ExitOnly>(exits);
+  auto* leaving = gate.AddComponent<Listener>(heard, "gate.leaving");
+  auto& pin = scene.Pin({0.06f, -1.2f}, 0.05f, 0.5f);  // off centre: the ball glances off
+  auto& ball = scene.Ball({0, 1});
+  scene.Run(0.3f);  // falling, nothing met yet
+  // Added after the objects were made: the shape's object had no listener until now.
+  PhysicsScene::ShapeObjectOf(ball).AddComponent<DerivedExit>(derivedExits);
+  std::map<int, int> pinHooks;
+  pin.AddComponent<OneHook<2>>(pinHooks);
+  pin.AddComponent<OneHook<3>>(pinHooks);
+  scene.scene().Destroy(*leaving);  // gone at the flush: the gate still has its ExitOnly
+  scene.Run(0.05f);
+  gate.AddComponent<Listener>(heard, "gate.late");
+  scene.Run(2.0f);
+
+  EXPECT_EQ(exits, 1) << "the gate's exit-only component";
+  EXPECT_EQ(derivedExits, 1) << "an override inherited from a base";
+  EXPECT_EQ(CountOf(heard, "gate.late", "trigger-exit"), 1u);
+  EXPECT_EQ(CountOf(heard, "gate.leaving", "trigger-exit"), 0u);
+  EXPECT_GE(pinHooks[2], 1) << "the pin's collision-enter component";
+  EXPECT_EQ(pinHooks[3], pinHooks[2]) << "the pin's collision-exit component";
+}
+
 struct ReactionCase {
   const char* name;
   Reaction reaction;

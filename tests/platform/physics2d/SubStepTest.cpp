@@ -4,6 +4,8 @@
 // it), and that this is exactly the line between staying on its side and passing through.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/EdgeCollider2D.h"
 #include "platform/physics2d/PhysicsScene.h"
@@ -83,6 +85,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Balls that touch each other: a ball's own radius is what it may move.
         BoundCase{"BallsMeetJustUnder", Feature::None, 0.17f, kBall, kUnder, 0, true, 1},
         BoundCase{"BallsMeetJustOver", Feature::None, 0.17f, kBall, kOver, 0, true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MixCase {
+  const char* name;
+  std::vector<float> travelOverBound;  // one ball each, heading at its own pin
+  int maxSubSteps;
+  int subSteps;
+};
+
+class SubStepMix : public testing::TestWithParam<MixCase> {};
+
+// Many balls: the count is the one the most demanding asks for, wherever it comes in the list,
+// up to the cap.
+TEST_P(SubStepMix, TakesTheCountTheMostDemandingBallNeeds) {
+  const MixCase c = GetParam();
+  PhysicsScene scene;
+  auto& world = scene.physics();
+  world.SetGravity({0, 0});
+  world.SetLayersCollide(2, 2, false);
+  world.SetMaxSubSteps(c.maxSubSteps);
+  for (std::size_t i = 0; i < c.travelOverBound.size(); ++i) {
+    const float y = static_cast<float>(i);
+    scene.Pin({0.17f, y});
+    GameObject& ball = scene.Ball({0, y}, kBall, 2);
+    PhysicsScene::BodyOf(ball).SetVelocity({(kBall + 0.05f) * c.travelOverBound[i] / kStep, 0});
+  }
+  world.Step(kStep);
+  EXPECT_EQ(world.LastSubStepCount(), c.subSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubStepMix,
+    testing::Values(MixCase{"SlowestFirst", {0.5f, 1.5f, 3.2f}, 16, 4},
+                    MixCase{"FastestFirst", {3.2f, 1.5f, 0.5f}, 16, 4},
+                    MixCase{"FastestInTheMiddle", {1.2f, 2.95f, 2.2f, 2.5f}, 16, 3},
+                    MixCase{"OnlyJustOverAWholeCount", {1.9f, 2.001f, 1.99f}, 16, 3},
+                    MixCase{"CappedWhateverComesAfter", {1.5f, 9.5f, 30.f, 3.f}, 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CrossingCase {

@@ -218,6 +218,34 @@ TEST_F(PreferenceStoreTest, EachSetIsCommittedToAWalFileBeforeItReturns) {
   EXPECT_EQ(other.QueryText("SELECT value FROM preferences WHERE key = 'coins'"), "251");
 }
 
+// The store keeps the entries of written changes for the next ones: a change must never carry
+// a part of the one before it (its key, its value or its type, a deletion).
+TEST_F(PreferenceStoreTest, EachChangeWritesItsOwnKeyAndValueWhateverCameBefore) {
+  const std::string longKey(300, 'q');
+  auto store = OpenStore();
+  RawConnection other(file_);
+  const auto row = [&](const std::string& key) {
+    return other.QueryText("SELECT kind || ':' || value FROM preferences WHERE key = '" + key + "'");
+  };
+  ASSERT_TRUE(store->SetString(longKey, std::string(200, 'v')));
+  ASSERT_TRUE(store->SetInt("a", 5));  // a short key after a long one, an int after a text
+  EXPECT_EQ(row("a"), "int:5");
+  EXPECT_EQ(row(longKey), "string:" + std::string(200, 'v'));
+  store->DeleteKey("a");
+  ASSERT_TRUE(store->SetFloat("b", 0.5f));  // a set after a deletion
+  EXPECT_EQ(row("a"), "<no row>");
+  EXPECT_EQ(row("b"), "float:0.5");
+  ASSERT_TRUE(store->SetString("c", "x"));
+  ASSERT_TRUE(store->SetInt(longKey, 9));
+  EXPECT_EQ(row("c"), "string:x");
+  EXPECT_EQ(row(longKey), "int:9");
+  Reopen(store);
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetFloat("b"), 0.5f);
+  EXPECT_EQ(store->GetString("c"), "x");
+  EXPECT_EQ(store->GetInt(longKey), 9);
+}
+
 // Reads repeated between changes are served without the file; every kind of change must
 // still show at the next read, for keys first read while absent as for keys read with a value.
 TEST_F(PreferenceStoreTest, RepeatedReadsFollowEveryChange) {

@@ -86,4 +86,24 @@ TEST(TweenPath, RebuildingAShorterRouteReusesItsStorage) {
   EXPECT_TRUE(SameBits(path.PointAt(1), Vector3{12, 0, 0}));
 }
 
+TEST(TweenPath, PointsDoNotDependOnTheOrderTheyAreAskedFor) {
+  // A follower moving on, one yoyoing back, jumps, the ends, and a repeated point on the route
+  // (zero-length samples): each answer the same, to the bit, as a fresh route's first answer.
+  const std::vector<Vector3> points{{0, 0, 0}, {2, 3, 1}, {2, 3, 1}, {5, 1, -2}, {6, 6, 0}, {9, 2, 3}};
+  for (PathShape shape : {PathShape::Linear, PathShape::CatmullRom}) {
+    TweenPath path;
+    path.Build(points, shape);
+    std::vector<float> fractions;
+    for (float f = 0; f <= 1.0001f; f += 0.013f) fractions.push_back(f);
+    for (float f = 1; f >= -0.0001f; f -= 0.021f) fractions.push_back(f);
+    for (float f : {0.9f, 0.1f, 0.5f, 0.5f, 0.51f, 1.f, 0.f, 0.999f, 0.3f, 0.31f, 0.7f}) fractions.push_back(f);
+    for (float f : fractions) {
+      TweenPath fresh;
+      fresh.Build(points, shape);
+      EXPECT_TRUE(SameBits(path.PointAt(f), fresh.PointAt(f)))
+          << "fraction " << f << (shape == PathShape::Linear ? " linear" : " Catmull-Rom");
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+// The text picture cache as counters use it: texts come and go, dropped entries make room for
+// new ones, and each entry must always be the picture of its own text.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/TextTextureCache.h"
+
+namespace {
+
+using engine::FontLibrary;
+using engine::TextTextureCache;
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+class TextTextureCacheTest : public ::testing::Test {
+ protected:
+  Size SizeIn(TextTextureCache& cache, const std::string& text, std::uint64_t frame) {
+    TTF_Font* font = fonts_.Get(FontLibrary::kDefaultFont, 24, frame);
+    const TextTextureCache::Entry* entry = cache.Get(font, FontLibrary::kDefaultFont, 24, text, frame);
+    if (!entry) return {};
+    int w = 0, h = 0;
+    SDL_QueryTexture(entry->texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, entry->width) << text;
+    EXPECT_EQ(h, entry->height) << text;
+    return {entry->width, entry->height};
+  }
+  // The size a cache that never dropped anything gives the text.
+  Size FreshSize(const std::string& text) {
+    TextTextureCache fresh(target_.renderer());
+    return SizeIn(fresh, text, 0);
+  }
+
+  engine::OffscreenTarget target_{64, 64};
+  FontLibrary fonts_;
+};
+
+TEST_F(TextTextureCacheTest, EntriesMadeAfterDropsArePicturesOfTheirOwnText) {
+  ASSERT_TRUE(target_.IsValid());
+  TextTextureCache cache(target_.renderer());
+  // Rounds of counter texts, short and long (past any short-string room), each round dropping
+  // the one before, so later entries take over the dropped ones.
+  const std::vector<std::vector<std::string>> rounds = {
+      {"1", "+25", "a much longer text than the others"},
+      {"a much longer text than the others, longer still", "7", "+25"},
+      {"W", "0.5M", "1"},
+  };
+  std::uint64_t frame = 0;
+  for (const auto& round : rounds) {
+    frame += 100;
+    for (const std::string& text : round) {
+      const Size size = SizeIn(cache, text, frame);
+      EXPECT_GT(size.width, 0) << text;
+      EXPECT_EQ(size, FreshSize(text)) << text;
+    }
+    cache.DropUnused(frame, 0);  // only this round's entries are recent enough to stay
+    EXPECT_EQ(cache.Count(), round.size());
+  }
+  // A text asked for again after its entry was dropped is drawn again.
+  const std::string dropped = "a much longer text than the others";
+  EXPECT_EQ(SizeIn(cache, dropped, frame + 200), FreshSize(dropped));
+  cache.DropUnused(frame + 500, 10);
+  EXPECT_EQ(cache.Count(), 0u);
+}
+
+}  // namespace
