@@ -257,7 +257,7 @@ cat >"$work/challenge.jsonl" <<'JSONL'
 {"time": 8.4, "tap": [270, 480]}
 {"time": 9.0, "tap": [270, 480]}
 {"time": 9.6, "tap": [270, 480]}
-{"time": 15.0, "tap": [270, 495]}
+{"time": 16.0, "tap": [270, 495]}
 JSONL
 # Copies the game window's part of Xvfb's screen file (XWD) into a PNG.
 shot() {
@@ -289,7 +289,7 @@ png += chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b"")
 open(dst, "wb").write(png)
 PY
 }
-"$pegfall" --data-dir "$work/challenge-data" --seconds 18 --state-file "$work/challenge.json" \
+"$pegfall" --data-dir "$work/challenge-data" --seconds 20 --state-file "$work/challenge.json" \
   --script "$work/challenge.jsonl" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 wait_for 60 main_scene_ready || fail "the game never said its main scene was ready (Challenges run)"
@@ -306,8 +306,8 @@ at() { while [ $((${EPOCHREALTIME/./} - ready_at)) -lt $(($1 * 1000000)) ]; do s
 at 1 && xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
 at 2 && shot challenges_start
 at 8 && shot challenges_play
-at 14 && shot challenges_win
-at 17 && shot challenges_level2
+at 12 && shot challenges_win
+at 18 && shot challenges_level2
 wait_for 60 game_ended || fail "the Challenges run did not end"
 game_status=0
 wait "$game_pid" || game_status=$?
