@@ -33,6 +33,9 @@ import math
 import sys
 from pathlib import Path
 
+from content_nodes import Ids, r, vec
+from content_nodes import node as obj
+
 ROOT = Path(__file__).resolve().parent.parent
 TEMPLATES = ROOT / "assets" / "templates"
 
@@ -92,41 +95,6 @@ PANEL_COLOR = "#1A2058"
 FRAME_MARGIN = 0.12
 GATE_COLOR = "#38E0A0"
 DROP_COLOR = "#FFD24A"
-
-
-def r(value):
-    """Rounds to 4 decimals so the files stay short and stable across platforms."""
-    value = round(value, 4)
-    return int(value) if value == int(value) else value
-
-
-def vec(*values):
-    return [r(v) for v in values]
-
-
-class Ids:
-    """Unique object ids within one template file."""
-
-    def __init__(self):
-        self.used = set()
-
-    def make(self, text):
-        ident = text.lower().replace(" ", "_").replace(".", "_")
-        assert ident not in self.used, ident
-        self.used.add(ident)
-        return ident
-
-
-def obj(ids, name, position=None, components=None, children=None, **extra):
-    node = {"id": ids.make(name), "name": name}
-    node.update(extra)
-    if position is not None:
-        node["position"] = vec(*position)
-    if components:
-        node["components"] = components
-    if children:
-        node["children"] = children
-    return node
 
 
 def sprite(color, shape="Circle", size=(0.2, 0.2), order=0, corner=None):

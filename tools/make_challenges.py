@@ -21,6 +21,8 @@ import json
 import sys
 from pathlib import Path
 
+from content_nodes import Ids, node, r, vec
+
 ROOT = Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
 
@@ -73,15 +75,6 @@ CATCHER_COLORS = {0: "#39406E", 1: "#3B7DD8", 2: "#2FB4A0", 3: "#4CC36A", 4: "#8
 GOLD = "#FFD24A"
 
 
-def r(value):
-    value = round(value, 4)
-    return int(value) if value == int(value) else value
-
-
-def vec(*values):
-    return [r(v) for v in values]
-
-
 def sprite(color, shape="Circle", size=(0.2, 0.2), order=0):
     return {"type": "SpriteRenderer", "color": color, "shape": shape, "size": vec(*size), "sortingOrder": order}
 
@@ -92,29 +85,6 @@ def box(size, trigger=False, bounce=0.2):
         made["isTrigger"] = True
     else:
         made["material"] = {"bounciness": bounce, "friction": 0.1}
-    return made
-
-
-class Ids:
-    def __init__(self):
-        self.used = set()
-
-    def make(self, name):
-        ident = name.lower().replace(" ", "_").replace(".", "_")
-        assert ident not in self.used, ident
-        self.used.add(ident)
-        return ident
-
-
-def node(ids, name, position=None, components=None, children=None, **extra):
-    made = {"id": ids.make(name), "name": name}
-    made.update(extra)
-    if position is not None:
-        made["position"] = vec(*position)
-    if components:
-        made["components"] = components
-    if children:
-        made["children"] = children
     return made
 
 
