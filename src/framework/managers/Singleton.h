@@ -27,6 +27,10 @@ class Singleton : public engine::Component {
     return _instance;
   }
 
+  // The registered instance, absent when there is none; never searches the scene and says
+  // nothing, for callers on hot paths where a scene may simply not have one.
+  static engine::Ref<T> Registered() { return _instance; }
+
   // The registered instance, with a warning when there is none; never searches the scene.
   static engine::Ref<T> Request() {
     if (!_instance)

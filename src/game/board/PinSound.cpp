@@ -3,13 +3,8 @@
 #include "platform/feedback/FeedbackPlayer.h"
 #include "platform/registry/ComponentRegistry.h"
 
-void PinSound::OnCreate() {
-  Singleton<PinSound>::OnCreate();
-  if (!heard_) heard_ = this;
-}
-
 void PinSound::Notify() {
-  if (heard_) heard_->Hit();
+  if (engine::Ref<PinSound> sound = Registered()) sound->Hit();
 }
 
 void PinSound::Hit() {

@@ -22,12 +22,10 @@ class PinSound : public Singleton<PinSound> {
   // scene, so a scene without one pays nothing per hit.
   static void Notify();
 
-  void OnCreate() override;
   std::uint64_t Hits() const { return hits_; }
 
   static void Register(engine::ComponentRegistry& registry);
 
  private:
   std::uint64_t hits_ = 0;
-  static inline engine::Ref<PinSound> heard_;  // the first one created that still lives
 };
