@@ -231,10 +231,29 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before, const char
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
-// CPU seconds per step of each board stepped alone, by ball count (runs in order), for the
-// exponents each has without the other in the caches.
+// One timed run: its iteration count and what it measured. The library calls each benchmark a
+// few times with small iteration counts to find how many fit in the time asked for; only the
+// runs with the most iterations for a ball count (the reported ones, and their repetitions) go
+// into the medians and the fitted exponents, not those short noisy trials.
+template <class Times>
+struct TimedRun {
+  benchmark::IterationCount iterations;
+  Times times;
+};
+template <class Times>
+std::vector<Times> LongestRuns(const std::vector<TimedRun<Times>>& runs) {
+  benchmark::IterationCount most = 0;
+  for (const TimedRun<Times>& run : runs) most = std::max(most, run.iterations);
+  std::vector<Times> longest;
+  for (const TimedRun<Times>& run : runs)
+    if (run.iterations == most) longest.push_back(run.times);
+  return longest;
+}
+
+// CPU seconds per step of each board stepped alone, by ball count, for the exponents each has
+// without the other in the caches.
 struct AloneRuns {
-  std::vector<double> raw, ours;
+  std::vector<TimedRun<double>> raw, ours;
 };
 std::map<int, AloneRuns>& RunsAlone() {
   static std::map<int, AloneRuns> runs;
@@ -242,14 +261,15 @@ std::map<int, AloneRuns>& RunsAlone() {
 }
 
 template <class Board>
-void StepAlone(benchmark::State& state, std::vector<double> AloneRuns::*side) {
+void StepAlone(benchmark::State& state, std::vector<TimedRun<double>> AloneRuns::*side) {
   Board board(static_cast<int>(state.range(0)));
   WarmUp(board);
   const std::uint64_t before = allocations.load();
   const double start = bench_support::ThreadSeconds();
   for (auto _ : state) board.Step();
   (RunsAlone()[static_cast<int>(state.range(0))].*side)
-      .push_back((bench_support::ThreadSeconds() - start) / static_cast<double>(state.iterations()));
+      .push_back({state.iterations(),
+                  (bench_support::ThreadSeconds() - start) / static_cast<double>(state.iterations())});
   ReportAllocations(state, before, "allocs_per_step");
 }
 
@@ -262,8 +282,8 @@ BENCHMARK(BM_OurPhysics)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchm
 // Per-step times of every BM_OursVsRaw run (repetitions included) by ball count, for the fitted
 // exponents.
 using bench_support::OursOverRawTimes;
-std::map<int, std::vector<OursOverRawTimes>>& PeerRuns() {
-  static std::map<int, std::vector<OursOverRawTimes>> runs;
+std::map<int, std::vector<TimedRun<OursOverRawTimes>>>& PeerRuns() {
+  static std::map<int, std::vector<TimedRun<OursOverRawTimes>>> runs;
   return runs;
 }
 
@@ -278,7 +298,7 @@ void BM_OursVsRaw(benchmark::State& state) {
   const OursOverRawTimes times = bench_support::MeasureOursOverRaw(
       state, raw, ours, [&] { subSteps += ours.engine().physics2d().LastSubStepCount(); });
   state.counters["ours_substeps"] = subSteps / static_cast<double>(state.iterations());
-  PeerRuns()[count].push_back(times);
+  PeerRuns()[count].push_back({state.iterations(), times});
 }
 BENCHMARK(BM_OursVsRaw)
     ->Arg(500)
@@ -342,11 +362,12 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// With --benchmark_repetitions, each ball count's median over its runs. The exponents are fitted
+// With --benchmark_repetitions, each ball count's median over its reported runs. The exponents are fitted
 // to the CPU times (see OursOverRaw.h), and to the wall-clock times for comparison.
 void PrintExponents() {
   std::map<int, OursOverRawTimes> results;
-  for (const auto& [balls, runs] : PeerRuns()) {
+  for (const auto& [balls, allRuns] : PeerRuns()) {
+    const std::vector<OursOverRawTimes> runs = LongestRuns(allRuns);
     const auto median = [&runs](double OursOverRawTimes::*seconds) {
       std::vector<double> values;
       for (const OursOverRawTimes& run : runs) values.push_back(run.*seconds);
@@ -362,7 +383,8 @@ void PrintExponents() {
   }
   std::map<int, OursOverRawTimes> alone;
   for (const auto& [balls, runs] : RunsAlone())
-    if (!runs.raw.empty() && !runs.ours.empty()) alone[balls] = {Median(runs.raw), Median(runs.ours)};
+    if (!runs.raw.empty() && !runs.ours.empty())
+      alone[balls] = {Median(LongestRuns(runs.raw)), Median(LongestRuns(runs.ours))};
   if (alone.size() >= 2)
     std::printf("cost exponent of each board stepped alone (BM_RawChipmunk, BM_OurPhysics; CPU) over %d..%d balls: "
                 "ours k = %.3f, raw Chipmunk2D k = %.3f\n",

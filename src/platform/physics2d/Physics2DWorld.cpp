@@ -45,23 +45,43 @@ cpBool MixBounce(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
   return cpTrue;
 }
 
+// The cosine and sine of a turn without trigonometry: a short series on the turn halved until it
+// is small (off by less than 1e-12 there), doubled back up by the double-angle formulas. Balls
+// rolling fast turn more than a quarter radian per sub-step, so the halving keeps them off the
+// sine and cosine too. False for turns of kMostHalvings halvings or more.
+constexpr cpFloat kSmallTurn = 0.25;
+constexpr int kMostHalvings = 4;  // up to 4 radians per sub-step
+bool TurnBySeries(cpFloat turn, cpVect& rotation) {
+  int halvings = 0;
+  for (; std::fabs(turn) >= kSmallTurn; ++halvings) {
+    if (halvings == kMostHalvings) return false;
+    turn *= 0.5;
+  }
+  const cpFloat t2 = turn * turn;
+  cpFloat cosine = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+  cpFloat sine = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))));
+  for (; halvings > 0; --halvings) {
+    const cpFloat doubledSine = 2 * cosine * sine;
+    cosine = cosine * cosine - sine * sine;
+    sine = doubledSine;
+  }
+  rotation = cpv(cosine, sine);
+  return true;
+}
+
 // Chipmunk's position update (cpBodyUpdatePosition), except for the turn: the rotation is
-// carried forward by this sub-step's small turn (a short series, off by less than 1e-12 for
-// turns this small, and put back on the unit circle) instead of taking the sine and cosine of
-// the whole angle, a large share of a step with thousands of spinning balls. Large turns take
-// the plain way.
+// carried forward by this sub-step's turn (TurnBySeries, then put back on the unit circle)
+// instead of taking the sine and cosine of the whole angle, a large share of a step with
+// thousands of spinning balls. Very large turns take the plain way.
 void UpdatePosition(cpBody* body, cpFloat dt) {
-  constexpr cpFloat kSmallTurn = 0.25;
   const cpVect p = body->p = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
   const cpFloat turn = (body->w + body->w_bias) * dt;
   body->a += turn;
   cpVect rotation = cpv(body->transform.a, body->transform.b);  // (cos, sin) of the angle
   if (turn != 0) {
-    if (std::fabs(turn) < kSmallTurn) {
-      const cpFloat t2 = turn * turn;
-      const cpFloat cosine = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
-      const cpFloat sine = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72))));
-      rotation = cpvrotate(rotation, cpv(cosine, sine));
+    cpVect step;
+    if (TurnBySeries(turn, step)) {
+      rotation = cpvrotate(rotation, step);
       rotation = cpvmult(rotation, (3 - cpvlengthsq(rotation)) / 2);  // back onto the unit circle
     } else {
       rotation = cpvforangle(body->a);
@@ -514,6 +534,46 @@ struct Contacts2D {
   static constexpr auto kCollisionExit = &Component::OnCollisionExit2D;
 };
 
+// Delivering a record reads both colliders, their bodies and the objects of all of them: memory
+// strewn over the heap, hundreds of records a step with thousands of balls, and each read needs
+// the one before it (handle, collider, object). So the records a few ahead are fetched in stages,
+// each stage reading what the one before it fetched, and the misses of several records overlap
+// instead of following one another. Only live targets are read (through their handles).
+constexpr std::size_t kFetchCollidersAhead = 8;
+constexpr std::size_t kFetchOwnersAhead = 4;
+constexpr std::size_t kFetchBodyOwnersAhead = 2;
+constexpr std::size_t kCacheLine = 64;
+
+template <class T>
+void FetchWhole(const T* object) {
+  const auto* bytes = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = 0; offset < sizeof(T); offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
+
+Rigidbody2D* SimulatedBodyOf(const Collider2D& collider) {
+  return collider.InSimulation() ? collider.AttachedRigidbody() : nullptr;
+}
+
+void FetchColliders(const ContactEvent& event) {
+  for (const Ref<Collider2D>* side : {&event.first, &event.second})
+    if (const Collider2D* collider = side->Get()) FetchWhole(collider);
+}
+
+void FetchOwners(const ContactEvent& event) {
+  for (const Ref<Collider2D>* side : {&event.first, &event.second}) {
+    const Collider2D* collider = side->Get();
+    if (!collider) continue;
+    FetchWhole(&collider->gameObject());
+    if (const Rigidbody2D* body = SimulatedBodyOf(*collider)) FetchWhole(body);
+  }
+}
+
+void FetchBodyOwners(const ContactEvent& event) {
+  for (const Ref<Collider2D>* side : {&event.first, &event.second})
+    if (const Collider2D* collider = side->Get())
+      if (const Rigidbody2D* body = SimulatedBodyOf(*collider)) FetchWhole(&body->gameObject());
+}
+
 }  // namespace
 
 void Physics2DWorld::Deliver() {
@@ -522,6 +582,9 @@ void Physics2DWorld::Deliver() {
   // Receivers may add records (a removed shape reports its separations): they are delivered in
   // this pass too, so the list is read by index and each record copied before it is delivered.
   for (std::size_t i = 0; i < events.size(); ++i) {
+    if (i + kFetchCollidersAhead < events.size()) FetchColliders(events[i + kFetchCollidersAhead]);
+    if (i + kFetchOwnersAhead < events.size()) FetchOwners(events[i + kFetchOwnersAhead]);
+    if (i + kFetchBodyOwnersAhead < events.size()) FetchBodyOwners(events[i + kFetchBodyOwnersAhead]);
     const ContactEvent event = events[i];
     ContactDelivery<Contacts2D>::Deliver(event);
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/math/Vector3.h"
+#include "platform/physics2d/Pose2D.h"
 #include "platform/physics2d/PhysicsScene.h"
 
 namespace {
@@ -198,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                     TakeOutCase{"DisableTheBody", TakeOut::DisableTheBody, 0, true},
                     TakeOutCase{"DisableTheCollider", TakeOut::DisableTheCollider, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Spins from a slow roll to more turn per sub-step than the cheap rotation update covers: the
+// turn the transform shows stays the body's own angle, step after step.
+class Spin : public testing::TestWithParam<float> {};
+
+TEST_P(Spin, TheTransformTurnsAsTheBodysAngleSays) {
+  const float radiansPerSecond = GetParam();
+  PhysicsScene scene;
+  scene.physics().SetGravity({0, 0});
+  auto& ball = scene.Ball({0, 0});
+  auto& body = PhysicsScene::BodyOf(ball);
+  body.SetAngularDrag(0);
+  body.SetAngularVelocity(radiansPerSecond * engine::Pose2D::kRadiansToDegrees);
+  for (int step = 1; step <= 40; ++step) {
+    scene.physics().Step(0.02f);
+    ASSERT_EQ(scene.physics().LastSubStepCount(), 1);
+    const float radians = body.Rotation() * engine::Pose2D::kDegreesToRadians;
+    const Vector3 right = ball.transform().Right();
+    ASSERT_NEAR(right.x, std::cos(radians), 2e-4) << "step " << step;
+    ASSERT_NEAR(right.y, std::sin(radians), 2e-4) << "step " << step;
+  }
+  EXPECT_NEAR(body.Rotation() * engine::Pose2D::kDegreesToRadians, radiansPerSecond * 0.8f,
+              std::fabs(radiansPerSecond) * 1e-4f)
+      << "40 steps of 0.02 s at a steady spin";
+}
+
+// Turns per sub-step of 0.02 s: 0.1 rad, then 0.7 and 2.4 rad (halved twice and four times
+// before the series), either way round, and 5 rad (past the series).
+INSTANTIATE_TEST_SUITE_P(TurnsPerSubStep, Spin, testing::Values(5.f, 35.f, -35.f, 120.f, -120.f, 250.f));
 
 TEST(Rigidbody2D, AStaticBodyStaysWhereItsTransformPutsIt) {
   PhysicsScene scene;
