@@ -19,6 +19,8 @@
 //  - BM_RawChipmunk, BM_OurPhysics: each board alone, 500 to 5,000 balls; the program prints
 //    their exponents too. Stepped in turn, the two boards share the caches, which from some
 //    thousands of balls on no longer hold both: that steepens both exponents in BM_OursVsRaw;
+//  - BM_SmallScene: tens of balls, with an object that moves every step as the game's tweens do;
+//    the cost per ball per step of each board;
 //  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
 //    the heap allocations it makes.
 // The two boards run the same simulation: the same start, the same materials after mixing and
@@ -200,7 +202,12 @@ class EngineBoard {
     }
   }
 
+  // An object with no physics that moves every step, as the game's tweens move its pictures and
+  // money: the physics then finds something moved on each step and looks at every transform.
+  void AddMovingDecoration() { decoration_ = &engine_.scene().CreateObject("decoration").transform(); }
+
   void Step() {
+    if (decoration_) decoration_->SetPosition({0, std::sin(static_cast<float>(++steps_) * 0.1f), 5});
     engine_.physics2d().Step(kFixedDelta);
     for (std::size_t i = 0; i < balls_.size(); ++i) {
       engine::Transform& t = *transforms_[i];  // kept, as a game's ball component would
@@ -219,6 +226,8 @@ class EngineBoard {
   std::vector<engine::Rigidbody2D*> bodies_;
   std::vector<engine::Transform*> transforms_;
   std::vector<std::uint32_t> rounds_;
+  engine::Transform* decoration_ = nullptr;
+  int steps_ = 0;
 };
 
 template <class Board>
@@ -307,6 +316,23 @@ BENCHMARK(BM_OursVsRaw)
     ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A small scene, as in the first minutes of a game: tens of balls among the same pins, and an
+// object without physics that moves every step. Counters as in BM_OursVsRaw, and the cost per
+// ball per step of each (ours_us_per_ball, raw_us_per_ball): what does not grow with the balls
+// (the pins, the passes over the world) weighs on each ball here.
+void BM_SmallScene(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RawBoard raw(count);
+  EngineBoard ours(count);
+  ours.AddMovingDecoration();
+  WarmUp(raw);
+  WarmUp(ours);
+  const OursOverRawTimes times = bench_support::MeasureOursOverRaw(state, raw, ours);
+  state.counters["ours_us_per_ball"] = times.ourSeconds * 1e6 / count;
+  state.counters["raw_us_per_ball"] = times.rawSeconds * 1e6 / count;
+}
+BENCHMARK(BM_SmallScene)->Arg(20)->Arg(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Balls out of the world and back, as the pool returns and hands them out: 100 per iteration
 // (timed, with the allocations they make), then one physics step (not timed) that delivers and

@@ -71,17 +71,8 @@ bool ContactBuffer::CountPair(const Collider2D& a, const Collider2D& b, int delt
   if (a.shapes_.size() <= 1 && b.shapes_.size() <= 1) return true;
   const std::uint64_t low = std::min(a.CreationIndex(), b.CreationIndex());
   const std::uint64_t high = std::max(a.CreationIndex(), b.CreationIndex());
-  auto found = std::find_if(pairs_.begin(), pairs_.end(),
-                            [&](const PairCount& p) { return p.first == low && p.second == high; });
-  if (found == pairs_.end()) {
-    if (delta > 0) pairs_.push_back({low, high, delta});
-    return true;
-  }
-  found->touching += delta;
-  if (found->touching > 0) return false;
-  *found = pairs_.back();
-  pairs_.pop_back();
-  return true;
+  const int touching = pairs_.Add(low, high, delta);
+  return delta > 0 ? touching == 1 : touching == 0;
 }
 
 void ContactBuffer::RecordBegin(cpArbiter* arbiter) {

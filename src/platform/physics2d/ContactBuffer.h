@@ -7,6 +7,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
+#include "platform/physics2d/ShapePairCounts.h"
 
 struct cpArbiter;
 
@@ -60,18 +61,13 @@ class ContactBuffer {
   void Clear() { events_.clear(); }
 
  private:
-  struct PairCount {
-    std::uint64_t first, second;
-    int touching;
-  };
-
   ContactEvent& Append(ContactKind kind, Collider2D& a, Collider2D& b);
   // Adjusts the touching count of a pair of multi-shape colliders; true when the pair's first
   // shape pair began (delta +1) or its last one ended (delta -1).
   bool CountPair(const Collider2D& a, const Collider2D& b, int delta);
 
   std::vector<ContactEvent> events_;
-  std::vector<PairCount> pairs_;
+  ShapePairCounts pairs_;
   std::uint64_t phase_ = 0;
 };
 

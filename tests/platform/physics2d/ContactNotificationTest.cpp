@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/physics2d/PhysicsScene.h"
+#include "platform/physics2d/EdgeCollider2D.h"
 #include "platform/physics2d/PolygonCollider2D.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST(TriggerNotifications, AConcaveTriggerOfSeveralShapesIsEnteredOnce) {
   scene.Run(1.5f);
   EXPECT_EQ(CountOf(heard, "zone", "trigger-enter"), 1u);
   EXPECT_EQ(CountOf(heard, "zone", "trigger-exit"), 1u);
+}
+
+// Balls landing along a floor of many segments, some on the joints between two: every ball
+// enters the floor once and leaves it once, however many segments it touches and however many
+// balls touch the floor at the same time.
+TEST(CollisionNotifications, BallsAlongAFloorOfManySegmentsEnterItOnceAndLeaveItOnce) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& floor = scene.Create("floor");
+  std::vector<Vector2> points;
+  for (int i = 0; i <= 40; ++i) points.push_back({-5 + 0.25f * i, 0});
+  floor.AddComponent<engine::EdgeCollider2D>(points);
+  floor.AddComponent<Listener>(heard, "floor");
+  std::vector<const Collider2D*> balls;
+  std::vector<engine::Rigidbody2D*> bodies;
+  for (int i = 0; i < 30; ++i) {
+    auto& ball = scene.Ball({-4.5f + 0.3f * i, 0.5f});
+    balls.push_back(&PhysicsScene::CircleOf(ball));
+    bodies.push_back(&PhysicsScene::BodyOf(ball));
+  }
+  scene.Run(1);
+  const auto count = [&](const Collider2D* ball, const char* kind) {
+    return std::count_if(heard.begin(), heard.end(),
+                         [&](const Heard& h) { return h.other.Get() == ball && h.kind == kind; });
+  };
+  for (const Collider2D* ball : balls) {
+    EXPECT_EQ(count(ball, "collision-enter") - count(ball, "collision-exit"), 1) << "resting on the floor";
+  }
+  for (engine::Rigidbody2D* body : bodies) body->SetVelocity({0, 6});  // all jump off at once
+  scene.Run(0.2f);
+  for (const Collider2D* ball : balls) {
+    EXPECT_GE(count(ball, "collision-enter"), 1);
+    EXPECT_EQ(count(ball, "collision-exit"), count(ball, "collision-enter"));
+  }
 }
 
 enum class Reaction { DisableCollider, MakeKinematic, DeactivateBall, DestroyBall, DestroyGate };
