@@ -24,9 +24,26 @@ void MovingShapeIndex::Each(cpSpatialIndexIteratorFunc func, void* data) {
   for (const Member& member : members_) func(member.shape, data);
 }
 
-void MovingShapeIndex::Insert(cpShape* shape, std::uintptr_t id) { members_.Add({shape, id, GroupFor(shape->filter)}); }
+void MovingShapeIndex::Insert(cpShape* shape, std::uintptr_t id) {
+  const std::uint32_t group = GroupFor(shape->filter);
+  members_.Add({shape, id, group});
+  CountIn(group, +1);
+}
 
-void MovingShapeIndex::Remove(std::uintptr_t id) { members_.Remove(id); }
+void MovingShapeIndex::Remove(std::uintptr_t id) {
+  const Member* member = members_.Find(id);
+  if (!member) return;
+  CountIn(member->group, -1);
+  members_.Remove(id);
+}
+
+void MovingShapeIndex::CountIn(std::uint32_t group, int delta) {
+  FilterGroup& counted = groups_[group];
+  const std::uint32_t before = counted.count;
+  counted.count = delta > 0 ? before + 1 : before - 1;
+  // Whether a group touches another, or itself, changes only when its count passes 0, 1 or 2.
+  if (std::min(before, counted.count) < 2) touchesStale_ = true;
+}
 
 void MovingShapeIndex::Query(void* object, cpBB bb, cpSpatialIndexQueryFunc func, void* data) {
   // Point and box queries come from game code now and then: a pass over the boxes is enough.
@@ -56,6 +73,21 @@ void MovingShapeIndex::Regroup() {
       member.group = GroupFor(filter);
     ++groups_[member.group].count;
   }
+  filtersChanged_ = false;
+  WorkOutTouches();
+}
+
+void MovingShapeIndex::Settle() {
+  // Shapes entering with ever new filters add groups: past the limit they are started afresh.
+  if (filtersChanged_ || groups_.size() > kMostGroups) {
+    Regroup();
+  } else if (touchesStale_) {
+    WorkOutTouches();
+  }
+}
+
+void MovingShapeIndex::WorkOutTouches() {
+  touchesStale_ = false;
   const std::size_t count = groups_.size();
   groupsTouch_.assign(count * count, 0);
   for (std::size_t i = 0; i < count; ++i) {
@@ -79,11 +111,11 @@ bool MovingShapeIndex::MeetsOtherMovingShapes(cpShapeFilter filter) const {
 }
 
 void MovingShapeIndex::ReindexQuery(cpSpatialIndexQueryFunc func, void* data) {
-  Regroup();
+  Settle();
   FindMovingPairs(func, data);
   for (const Member& member : members_) {
     cpShape* shape = member.shape;
-    const cpShapeFilter filter = shape->filter;
+    const cpShapeFilter filter = groups_[member.group].filter;
     statics_->ForEachOverlapping(shape->bb, [&](const StaticShapeGrid::Feature& feature) {
       if (!cpShapeFilterReject(filter, feature.shape->filter)) func(shape, feature.shape, 0, data);
     });

@@ -23,7 +23,9 @@ class StaticShapeGrid;
 //    binned for that sub-step into a hash of as many buckets as they need, so the cost follows
 //    them, not the size of the scene.
 // The boxes are Chipmunk's cached ones (it refreshes them before asking), so nothing is stored
-// per shape but its place in the list.
+// per shape but its place in the list and its group; the filter is read from the group, so a
+// sub-step reads no more of a shape than its box. Whoever changes the filter of a shape in the
+// index says so (FiltersChanged) before the next sub-step.
 class MovingShapeIndex {
  public:
   explicit MovingShapeIndex(StaticShapeGrid& statics) : statics_(&statics) {}
@@ -39,10 +41,15 @@ class MovingShapeIndex {
   void SegmentQuery(void* object, cpVect a, cpVect b, cpFloat tExit, cpSpatialIndexSegmentQueryFunc func,
                     void* data);
 
-  // Regroups the shapes by their filters as they are now (filters change without a reindex).
+  // Some shapes' filters changed: the shapes are regrouped before the next search.
+  void FiltersChanged() { filtersChanged_ = true; }
+  // Regroups the shapes by their filters as they are now.
   void Regroup();
+  // Brings the groups up to date: a regroup after FiltersChanged, else what shapes entering and
+  // leaving changed (only the groups' counts: no pass over the shapes).
+  void Settle();
   // Whether a shape of this index with `filter` may touch another moving shape, as of the last
-  // Regroup.
+  // Settle or Regroup.
   bool MeetsOtherMovingShapes(cpShapeFilter filter) const;
 
  private:
@@ -68,6 +75,9 @@ class MovingShapeIndex {
   };
 
   std::uint32_t GroupFor(cpShapeFilter filter);
+  // Which groups touch which, from their filters and counts.
+  void WorkOutTouches();
+  void CountIn(std::uint32_t group, int delta);
   void FindMovingPairs(cpSpatialIndexQueryFunc func, void* data);
   void BinMovers();
   std::int32_t Cell(double coordinate) const;
@@ -86,6 +96,8 @@ class MovingShapeIndex {
   std::vector<std::uint32_t> next_;
   double inverseCell_ = 1;
   std::size_t bucketMask_ = 0;
+  bool filtersChanged_ = true;
+  bool touchesStale_ = true;  // a group's count crossed 0, 1 or 2 since WorkOutTouches
 };
 
 }  // namespace engine

@@ -318,6 +318,8 @@ void Physics2DWorld::ApplyFilter(Collider2D& collider, int layer) {
   const LayerMatrix2D::Filter filter = layers_.FilterFor(layer);
   const cpShapeFilter chipmunkFilter = cpShapeFilterNew(filter.group, filter.categories, filter.mask);
   for (cpShape* shape : collider.shapes_) cpShapeSetFilter(shape, chipmunkFilter);
+  // Shapes entering the space are grouped by the filter they bring; these are in it already.
+  if (collider.InSimulation()) broadphase_.movers().FiltersChanged();
 }
 
 // ---- the step ----
@@ -437,7 +439,7 @@ int Physics2DWorld::SubStepsFor(float fixedDelta) {
     // count is floor(worst) + 1, so only a ratio of at least that much changes it).
     if (travel < entry.extent || travel / entry.extent < std::floor(worst) + 1) continue;
     if (!regrouped) {
-      broadphase_.movers().Regroup();
+      broadphase_.movers().Settle();
       regrouped = true;
     }
     worst = std::max(worst, travel / CrossableFor(entry, travel));

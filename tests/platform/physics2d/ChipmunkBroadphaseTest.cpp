@@ -147,6 +147,7 @@ class Crowd {
     layers_.SetCollide(2, 3, true);
     layers_.SetCollide(5, 0, false);
     for (cpShape* shape : shapes_) cpShapeSetFilter(shape, Filter(layerOf_[shape]));
+    broadphase_.movers().FiltersChanged();
   }
 
   // Queries through the space against a full scan of boxes (filters honoured).
@@ -261,6 +262,61 @@ TEST(ChipmunkBroadphase, OnlyShapesThatCanTouchAnotherMovingShapeSearchForThem) 
   EXPECT_TRUE(meetsByLayer[0]);
   EXPECT_TRUE(meetsByLayer[1]);
   EXPECT_FALSE(meetsByLayer[6]);
+}
+
+// Balls entering and leaving one by one, with no word about filters: the pairs follow as a
+// layer goes from one ball (nothing to meet) to two and back, and as another layer that touches
+// it comes and goes, on the sub-step right after each change.
+TEST(ChipmunkBroadphase, PairsFollowShapesEnteringAndLeavingOneByOne) {
+  LayerMatrix2D layers;
+  layers.SetCollide(1, 1, false);
+  const auto filterOf = [&](int layer) {
+    const LayerMatrix2D::Filter f = layers.FilterFor(layer);
+    return cpShapeFilterNew(f.group, f.categories, f.mask);
+  };
+  cpSpace* space = cpSpaceNew();
+  ChipmunkBroadphase::Install(space);
+  std::vector<cpBody*> bodies;
+  std::vector<cpShape*> shapes;
+  const auto ball = [&](int layer, double x) {
+    cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, 1));
+    cpBodySetPosition(body, cpv(x, 0));
+    cpShape* shape = cpCircleShapeNew(body, 0.5, cpvzero);
+    cpShapeSetFilter(shape, filterOf(layer));
+    cpSpaceAddShape(space, shape);
+    bodies.push_back(body);
+    shapes.push_back(shape);
+    return shape;
+  };
+  const auto pairs = [&] {
+    cpSpatialIndexEach(space->dynamicShapes, Refresh, nullptr);
+    std::map<Pair, int> seen;
+    cpSpatialIndexReindexQuery(space->dynamicShapes, Record, &seen);
+    return seen.size();
+  };
+  cpShape* first = ball(0, 0);
+  EXPECT_EQ(pairs(), 0u) << "one ball alone";
+  cpShape* second = ball(0, 0.3);
+  EXPECT_EQ(pairs(), 1u) << "a second on the same layer, overlapping";
+  cpSpaceRemoveShape(space, second);
+  EXPECT_EQ(pairs(), 0u) << "alone again";
+  ball(1, -0.3);
+  EXPECT_EQ(pairs(), 1u) << "a ball of a layer that skips itself but touches layer 0";
+  ball(1, -0.2);
+  EXPECT_EQ(pairs(), 2u) << "two of that layer: each meets the first, not each other";
+  cpSpaceRemoveShape(space, first);
+  EXPECT_EQ(pairs(), 0u) << "only the two that skip each other are left";
+  cpSpaceAddShape(space, second);
+  EXPECT_EQ(pairs(), 2u) << "back in: it meets both";
+  for (cpShape* shape : shapes) {
+    if (cpShapeGetSpace(shape)) cpSpaceRemoveShape(space, shape);
+    cpShapeFree(shape);
+  }
+  for (cpBody* body : bodies) {
+    cpSpaceRemoveBody(space, body);
+    cpBodyFree(body);
+  }
+  cpSpaceFree(space);
 }
 
 TEST(StaticShapeGrid, ThinnestFollowsShapesResizedInPlace) {

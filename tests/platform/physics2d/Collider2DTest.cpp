@@ -229,6 +229,36 @@ TEST(Collider2D, BallsOnALayerThatSkipsItselfOverlapWithoutPushing) {
   }
 }
 
+// Overlapping balls on a layer that skips itself, made to touch while they are in the world:
+// by the layer matrix, or by moving one of them to another layer; and back.
+TEST(Collider2D, BallsAlreadyInTheWorldFollowLayerChangesOnTheNextStep) {
+  enum class Way { Matrix, MoveToAnotherLayer };
+  for (const Way way : {Way::Matrix, Way::MoveToAnotherLayer}) {
+    PhysicsScene scene;
+    scene.physics().SetGravity({0, 0});
+    scene.physics().SetLayersCollide(8, 8, false);
+    auto& left = scene.Ball({0, 0}, 0.1f, 8);
+    auto& right = scene.Ball({0.05f, 0}, 0.1f, 8);
+    scene.Run(0.2f);
+    ASSERT_NEAR(PhysicsScene::At(right).x - PhysicsScene::At(left).x, 0.05f, 1e-5);
+    if (way == Way::Matrix) {
+      scene.physics().SetLayersCollide(8, 8, true);
+    } else {
+      right.SetLayer(9);
+      PhysicsScene::ShapeObjectOf(right).SetLayer(9);
+    }
+    scene.Run(0.5f);
+    const float gap = PhysicsScene::At(right).x - PhysicsScene::At(left).x;
+    EXPECT_GT(gap, 0.15f) << (way == Way::Matrix ? "matrix" : "layer") << ": they push apart";
+    if (way == Way::Matrix) {
+      scene.physics().SetLayersCollide(8, 8, false);
+      PhysicsScene::BodyOf(right).SetVelocity({-1, 0});
+      scene.Run(0.5f);
+      EXPECT_LT(PhysicsScene::At(right).x, PhysicsScene::At(left).x) << "skipping each other again, they pass";
+    }
+  }
+}
+
 struct TunnelCase {
   const char* name;
   int maxSubSteps;
