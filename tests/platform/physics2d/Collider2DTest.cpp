@@ -213,15 +213,26 @@ INSTANTIATE_TEST_SUITE_P(Matrix, Layers,
                                          LayerCase{"NotTouching", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct BallPair {
+  GameObject& left;
+  GameObject& right;
+  float Gap() const { return PhysicsScene::At(right).x - PhysicsScene::At(left).x; }
+};
+
+// Two balls of radius 0.1 on layer 8, 0.05 apart, in a world without gravity.
+BallPair OverlappingBalls(PhysicsScene& scene, bool layerTouchesItself) {
+  scene.physics().SetGravity({0, 0});
+  scene.physics().SetLayersCollide(8, 8, layerTouchesItself);
+  GameObject& left = scene.Ball({0, 0}, 0.1f, 8);
+  return {left, scene.Ball({0.05f, 0}, 0.1f, 8)};
+}
+
 TEST(Collider2D, BallsOnALayerThatSkipsItselfOverlapWithoutPushing) {
   for (const bool selfCollide : {true, false}) {
     PhysicsScene scene;
-    scene.physics().SetGravity({0, 0});
-    scene.physics().SetLayersCollide(8, 8, selfCollide);
-    auto& left = scene.Ball({0, 0}, 0.1f, 8);
-    auto& right = scene.Ball({0.05f, 0}, 0.1f, 8);
+    const BallPair balls = OverlappingBalls(scene, selfCollide);
     scene.Run(0.5f);
-    const float gap = PhysicsScene::At(right).x - PhysicsScene::At(left).x;
+    const float gap = balls.Gap();
     if (selfCollide) {
       EXPECT_GT(gap, 0.15f) << "touching balls push apart";
     } else
@@ -235,12 +246,10 @@ TEST(Collider2D, BallsAlreadyInTheWorldFollowLayerChangesOnTheNextStep) {
   enum class Way { Matrix, MoveToAnotherLayer };
   for (const Way way : {Way::Matrix, Way::MoveToAnotherLayer}) {
     PhysicsScene scene;
-    scene.physics().SetGravity({0, 0});
-    scene.physics().SetLayersCollide(8, 8, false);
-    auto& left = scene.Ball({0, 0}, 0.1f, 8);
-    auto& right = scene.Ball({0.05f, 0}, 0.1f, 8);
+    const BallPair balls = OverlappingBalls(scene, false);
+    GameObject& right = balls.right;
     scene.Run(0.2f);
-    ASSERT_NEAR(PhysicsScene::At(right).x - PhysicsScene::At(left).x, 0.05f, 1e-5);
+    ASSERT_NEAR(balls.Gap(), 0.05f, 1e-5);
     if (way == Way::Matrix) {
       scene.physics().SetLayersCollide(8, 8, true);
     } else {
@@ -248,13 +257,12 @@ TEST(Collider2D, BallsAlreadyInTheWorldFollowLayerChangesOnTheNextStep) {
       PhysicsScene::ShapeObjectOf(right).SetLayer(9);
     }
     scene.Run(0.5f);
-    const float gap = PhysicsScene::At(right).x - PhysicsScene::At(left).x;
-    EXPECT_GT(gap, 0.15f) << (way == Way::Matrix ? "matrix" : "layer") << ": they push apart";
+    EXPECT_GT(balls.Gap(), 0.15f) << (way == Way::Matrix ? "matrix" : "layer") << ": they push apart";
     if (way == Way::Matrix) {
       scene.physics().SetLayersCollide(8, 8, false);
       PhysicsScene::BodyOf(right).SetVelocity({-1, 0});
       scene.Run(0.5f);
-      EXPECT_LT(PhysicsScene::At(right).x, PhysicsScene::At(left).x) << "skipping each other again, they pass";
+      EXPECT_LT(balls.Gap(), 0) << "skipping each other again, they pass";
     }
   }
 }
