@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -42,8 +43,12 @@ class SlotPool {
   std::size_t used_ = 0;
 };
 
+// Where a body's tuning sits in its slot.
+constexpr std::size_t kTuningOffset = (sizeof(cpBody) + alignof(ChipmunkArena::BodyTuning) - 1) /
+                                      alignof(ChipmunkArena::BodyTuning) * alignof(ChipmunkArena::BodyTuning);
+
 SlotPool& Bodies() {
-  static SlotPool pool(sizeof(cpBody));
+  static SlotPool pool(kTuningOffset + sizeof(ChipmunkArena::BodyTuning));
   return pool;
 }
 
@@ -65,7 +70,13 @@ SlotPool& Shapes(ShapeKind2D kind) {
 }  // namespace
 
 cpBody* ChipmunkArena::NewBody(double mass, double moment) {
-  return cpBodyInit(static_cast<cpBody*>(Bodies().Take()), mass, moment);
+  void* slot = Bodies().Take();
+  new (static_cast<std::byte*>(slot) + kTuningOffset) BodyTuning();
+  return cpBodyInit(static_cast<cpBody*>(slot), mass, moment);
+}
+
+ChipmunkArena::BodyTuning& ChipmunkArena::TuningOf(cpBody* body) {
+  return *std::launder(reinterpret_cast<BodyTuning*>(reinterpret_cast<std::byte*>(body) + kTuningOffset));
 }
 
 void ChipmunkArena::FreeBody(cpBody* body) {

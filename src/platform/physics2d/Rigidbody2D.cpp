@@ -1,5 +1,7 @@
 #include "platform/physics2d/Rigidbody2D.h"
 
+#include <chipmunk/chipmunk_structs.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -34,14 +36,13 @@ cpBodyType ToChipmunk(BodyType2D type) {
 }
 
 // Chipmunk's integration with this body's gravity scale and drags on top; only bodies that set
-// one of them pay for it.
+// one of them pay for it. The settings come from the body's slot (ChipmunkArena::TuningOf), and
+// the drags scale the velocities in place: nothing else changes during a sub-step.
 void IntegrateWithScaleAndDrag(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
-  const auto& self = *static_cast<const Rigidbody2D*>(cpBodyGetUserData(body));
-  cpBodyUpdateVelocity(body, cpvmult(gravity, self.GravityScale()), damping, dt);
-  if (self.LinearDrag() > 0)
-    cpBodySetVelocity(body, cpvmult(cpBodyGetVelocity(body), 1.0 / (1.0 + self.LinearDrag() * dt)));
-  if (self.AngularDrag() > 0)
-    cpBodySetAngularVelocity(body, cpBodyGetAngularVelocity(body) / (1.0 + self.AngularDrag() * dt));
+  const ChipmunkArena::BodyTuning& tuning = ChipmunkArena::TuningOf(body);
+  cpBodyUpdateVelocity(body, cpvmult(gravity, tuning.gravityScale), damping, dt);
+  if (tuning.linearDrag > 0) body->v = cpvmult(body->v, 1.0 / (1.0 + tuning.linearDrag * dt));
+  if (tuning.angularDrag > 0) body->w /= 1.0 + tuning.angularDrag * dt;
 }
 
 bool IsOwnBody(const Component& component, const Rigidbody2D& except) {
@@ -136,6 +137,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 }
 
 void Rigidbody2D::UseVelocityIntegrator() {
+  ChipmunkArena::TuningOf(body_) = {gravityScale_, linearDrag_, angularDrag_};
   const bool plain = gravityScale_ == 1 && linearDrag_ == 0 && angularDrag_ == 0;
   cpBodySetVelocityUpdateFunc(body_, plain ? cpBodyUpdateVelocity : IntegrateWithScaleAndDrag);
 }

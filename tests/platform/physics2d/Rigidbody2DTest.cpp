@@ -130,11 +130,20 @@ TEST(Rigidbody2D, GravityScaleAndDragShapeTheFall) {
   floating.SetGravityScale(0);
   heavy.SetGravityScale(2);
   dragged.SetLinearDrag(5);
+  auto& spun = PhysicsScene::BodyOf(scene.Ball({6, 0}));
+  auto& spunAndDragged = PhysicsScene::BodyOf(scene.Ball({8, 0}));
+  spunAndDragged.SetAngularDrag(5);
+  for (Rigidbody2D* body : {&spun, &spunAndDragged}) body->SetAngularVelocity(360);
   scene.Run(1);
   EXPECT_EQ(floating.Velocity().y, 0);
   EXPECT_NEAR(heavy.Velocity().y, -2 * 9.81, 0.01);
   EXPECT_GT(dragged.Velocity().y, -9.81 / 5 * 1.05) << "drag holds it near g / drag";
   EXPECT_LT(dragged.Velocity().y, -9.81 / 5 * 0.9);
+  EXPECT_NEAR(spun.AngularVelocity(), 360, 1e-3) << "nothing slows a free spin";
+  EXPECT_NEAR(spun.Velocity().y, -9.81, 0.01) << "nor does the spin change the fall";
+  EXPECT_GT(spunAndDragged.AngularVelocity(), 0);
+  EXPECT_LT(spunAndDragged.AngularVelocity(), 360 * 0.02) << "angular drag takes most of the spin in a second";
+  EXPECT_NEAR(spunAndDragged.Velocity().y, -9.81, 0.01) << "and leaves the fall alone";
 }
 
 enum class TakeOut { DeactivateTheBall, DisableTheBody, DisableTheCollider };
