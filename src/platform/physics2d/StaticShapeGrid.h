@@ -67,6 +67,11 @@ class StaticShapeGrid {
     if (!(cell > 0)) return 0;  // NaN too
     return cell < count ? static_cast<int>(cell) : count - 1;
   }
+  // cpBBIntersects as one test: whether a ball's box meets a pin's near it is a coin toss, and
+  // one mispredicted branch costs less than four.
+  static bool Meet(const cpBB& a, const cpBB& b) {
+    return (a.l <= b.r) & (b.l <= a.r) & (a.b <= b.t) & (b.b <= a.t);
+  }
   int Column(double x) const { return CellAt(x - originX_, inverseCell_, columns_); }
   int Row(double y) const { return CellAt(y - originY_, inverseCell_, rows_); }
   CellRange CellsOf(cpBB bb) const { return {Column(bb.l), Row(bb.b), Column(bb.r), Row(bb.t)}; }
@@ -100,7 +105,7 @@ void StaticShapeGrid::ForEachOverlapping(cpBB bb, Visit&& visit) {
       const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + x;
       for (std::uint32_t i = cellStart_[cell], end = cellStart_[cell + 1]; i < end; ++i) {
         const Feature& feature = features_[i];
-        if (!cpBBIntersects(feature.bb, bb)) continue;
+        if (!Meet(feature.bb, bb)) continue;
         // A pair sharing several cells is reported from the one cell holding the lower-left
         // corner of the two boxes' overlap.
         if (range.x0 != range.x1 || range.y0 != range.y1) {
