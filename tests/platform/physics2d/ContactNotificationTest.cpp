@@ -282,6 +282,43 @@ INSTANTIATE_TEST_SUITE_P(
                     ReactionCase{"DestroyTheGateItself", Reaction::DestroyGate, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Twenty balls enter a gate in the same step. Hearing the first, the gate destroys some balls
+// whose entries are still to come (next in line and further on) and takes one ball's collider
+// out and puts it back: the rest arrive in creation order, the destroyed never, and the one taken
+// out and back hears its entry, its exit from being taken out, and a new entry a step later.
+TEST(TriggerNotifications, CollidersDestroyedOrTakenOutWhileAStepIsDeliveredAreHandledInOrder) {
+  PhysicsScene scene;
+  std::vector<Heard> heard;
+  auto& gate = scene.Trigger({0, 0}, {8, 0.2f}, "gate");
+  auto& listener = *gate.AddComponent<Listener>(heard, "gate");
+  std::vector<Ref<Collider2D>> balls;
+  for (int i = 0; i < 20; ++i) balls.push_back(&PhysicsScene::CircleOf(scene.Ball({-3.8f + 0.4f * i, 0.5f})));
+  const std::vector<std::size_t> destroyed = {1, 2, 9, 15};
+  constexpr std::size_t kTakenOut = 5;
+  listener.react = [&](const Heard& h) {
+    if (h.kind != "trigger-enter" || h.other != balls[0]) return;
+    for (std::size_t i : destroyed) engine::DestroyImmediate(&balls[i]->gameObject().transform().Root().gameObject());
+    balls[kTakenOut]->SetEnabled(false);
+    balls[kTakenOut]->SetEnabled(true);
+  };
+  scene.Run(1);
+
+  std::vector<Ref<Collider2D>> expected;
+  for (std::size_t i = 0; i < balls.size(); ++i)
+    if (std::find(destroyed.begin(), destroyed.end(), i) == destroyed.end()) expected.push_back(balls[i]);
+  std::vector<Ref<Collider2D>> firstEntries;
+  std::vector<std::string> takenOut;
+  for (const Heard& h : heard) {
+    if (h.other == balls[kTakenOut]) takenOut.push_back(h.kind);
+    if (h.kind == "trigger-enter" &&
+        std::find(firstEntries.begin(), firstEntries.end(), h.other) == firstEntries.end())
+      firstEntries.push_back(h.other);
+  }
+  EXPECT_EQ(firstEntries, expected) << "creation order, without the destroyed";
+  for (std::size_t i : destroyed) EXPECT_FALSE(balls[i]) << i;
+  EXPECT_EQ(takenOut, (std::vector<std::string>{"trigger-enter", "trigger-exit", "trigger-enter", "trigger-exit"}));
+}
+
 TEST(CollisionNotifications, EachSideIsToldTheIncomingColliderBodyNormalAndVelocity) {
   PhysicsScene scene;
   std::vector<Heard> heard;
