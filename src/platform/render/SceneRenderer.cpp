@@ -33,6 +33,7 @@
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/ImagePainter.h"
+#include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderColor.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShapeAtlas.h"
@@ -86,7 +87,9 @@ struct SceneRenderer::Parts {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)) {}
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)) {
+  SetStraightDrawing(true);
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path imagesFolder) : SceneRenderer(renderer) {
   SetImagesFolder(std::move(imagesFolder));
@@ -101,6 +104,13 @@ void SceneRenderer::SetImagesFolder(std::filesystem::path folder) { parts_->libr
 void SceneRenderer::SetStampsEnabled(bool enabled) { parts_->shapes.UseStamps(enabled ? &parts_->stamps : nullptr); }
 
 bool SceneRenderer::StampsEnabled() const { return parts_->shapes.UsesStamps(); }
+
+void SceneRenderer::SetStraightDrawing(bool enabled) {
+  SDL_Surface* picture = enabled && IsSoftware(renderer_) ? OffscreenTarget::SurfaceOf(renderer_) : nullptr;
+  parts_->batch.DrawStraightInto(picture);
+}
+
+bool SceneRenderer::DrawsStraight() const { return parts_->batch.DrawsStraight(); }
 
 void SceneRenderer::Render(Scene& scene) {
   Parts& p = *parts_;
@@ -134,10 +144,11 @@ Camera* SceneRenderer::Collect(Scene& scene) {
 }
 
 void SceneRenderer::Clear(Color background) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  parts_->batch.SetClip(nullptr);
   const SDL_Color c = ToSdlColor(background);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  parts_->batch.NoteSdlDrawing();
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ StampCache::StampCache(SDL_Texture* atlas) : atlas_(atlas) {
     for (int x = 0; x + kLargeSlot <= ShapeAtlas::kSize; x += kLargeSlot)
       slots_.push_back({x, ShapeAtlas::kStampAreaTop + row * kLargeSlot, kLargeSlot});
   scratch_.resize(static_cast<std::size_t>(kLargeSlot) * kLargeSlot);
+  mirror_.resize(static_cast<std::size_t>(ShapeAtlas::kSize) * (ShapeAtlas::kSize - ShapeAtlas::kStampAreaTop));
   index_.reserve(slots_.size());
 }
 
@@ -138,13 +139,16 @@ void StampCache::Paint(const Slot& slot, const Shape& shape, int block) {
   }
   const SDL_Rect area{slot.x, slot.y, block, block};
   SDL_UpdateTexture(atlas_, &area, scratch_.data(), block * 4);
+  for (int y = 0; y < block; ++y)
+    std::copy_n(scratch_.begin() + y * block, block,
+                mirror_.begin() + (slot.y - ShapeAtlas::kStampAreaTop + y) * ShapeAtlas::kSize + slot.x);
 }
 
 StampCache::Stamp StampCache::StampAt(const Slot& slot, const Shape& shape, int blockSize) {
   constexpr float atlas = ShapeAtlas::kSize;
   const auto x = static_cast<float>(slot.x), y = static_cast<float>(slot.y), block = static_cast<float>(blockSize);
   const float outset = block / static_cast<float>(std::max(shape.width, 1));
-  return {{x / atlas, y / atlas, (x + block) / atlas, (y + block) / atlas, outset}, blockSize};
+  return {{x / atlas, y / atlas, (x + block) / atlas, (y + block) / atlas, outset}, blockSize, {slot.x, slot.y}};
 }
 
 }  // namespace engine
