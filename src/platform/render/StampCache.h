@@ -83,6 +83,7 @@ class StampCache {
   SDL_Texture* atlas_;
   std::vector<Slot> slots_;                               // small slots first
   std::unordered_map<std::uint64_t, std::size_t> index_;  // key -> slot
+  std::vector<decltype(index_)::node_type> spare_;        // entries for slots not yet used
   std::vector<std::uint32_t> scratch_;                    // one large slot of pixels
   std::vector<std::uint32_t> mirror_;                     // the stamp rows, as sent to the texture
 };
