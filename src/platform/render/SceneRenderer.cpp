@@ -87,7 +87,7 @@ struct SceneRenderer::Parts {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)) {
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)), software_(IsSoftware(renderer)) {
   SetStraightDrawing(true);
 }
 
@@ -106,17 +106,23 @@ void SceneRenderer::SetStampsEnabled(bool enabled) { parts_->shapes.UseStamps(en
 bool SceneRenderer::StampsEnabled() const { return parts_->shapes.UsesStamps(); }
 
 void SceneRenderer::SetStraightDrawing(bool enabled) {
-  SDL_Surface* picture = enabled && IsSoftware(renderer_) ? OffscreenTarget::SurfaceOf(renderer_) : nullptr;
-  parts_->batch.DrawStraightInto(picture);
+  straightWanted_ = enabled;
+  FindStraightTarget();
 }
 
 bool SceneRenderer::DrawsStraight() const { return parts_->batch.DrawsStraight(); }
+
+// Looked up again each frame (a short walk): the picture is only used while its target lives.
+void SceneRenderer::FindStraightTarget() {
+  parts_->batch.DrawStraightInto(straightWanted_ && software_ ? OffscreenTarget::SurfaceOf(renderer_) : nullptr);
+}
 
 void SceneRenderer::Render(Scene& scene) {
   Parts& p = *parts_;
   ++frame_;
   stats_ = {};
   p.batch.CountInto(stats_);
+  FindStraightTarget();
   const auto width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
   p.shapes.BeginFrame(frame_, width, height);
   p.text.BeginFrame(frame_, stats_);

@@ -69,11 +69,14 @@ class SceneRenderer : public FrameRenderer {
   struct Parts;
   Camera* Collect(Scene& scene);
   void Clear(Color background);
+  void FindStraightTarget();
 
   SDL_Renderer* renderer_;
   std::unique_ptr<Parts> parts_;
   RenderStats stats_;
   std::uint64_t frame_ = 0;
+  bool software_ = false;
+  bool straightWanted_ = true;
 };
 
 }  // namespace engine
