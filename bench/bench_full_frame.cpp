@@ -113,6 +113,7 @@ void BM_FullFrame(benchmark::State& state) {
   state.counters["geometry_calls"] = renderer.Stats().geometryCalls;
   state.counters["vertices"] = renderer.Stats().vertices;
   state.counters["copy_calls"] = renderer.Stats().copyCalls;
+  state.counters["straight_blocks"] = renderer.Stats().straightBlocks;
   state.counters["in_flight"] = inFlightSum / frames;
   const auto perFrame = [&](Allocator who) { return static_cast<double>(allocations[static_cast<std::size_t>(who)]) / frames; };
   state.counters["allocs_ours"] = perFrame(Allocator::Ours);

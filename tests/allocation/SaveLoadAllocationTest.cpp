@@ -1,11 +1,9 @@
-// Replaces the global operator new of this program (which is why it is a program of its own) to
+// Watches the global operator new of this program (which is why it is a program of its own) to
 // record the largest single request while a load runs: loading a damaged save must never reserve
 // what the file claims, only what it holds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,25 +12,8 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/SaveFile.h"
 #include "support/TempFolder.h"
+#include "support/WatchedNew.h"
 #include "support/World.h"
-
-namespace {
-bool watching = false;
-std::size_t largest = 0;
-
-void* Allocate(std::size_t size) {
-  if (watching && size > largest) largest = size;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,13 +51,13 @@ TEST(SaveLoadAllocation, DamagedFilesCostNoMoreThanTheirOwnSize) {
   for (const auto& [bytes, bound] : files) {
     std::ofstream(temp / "slot.txt", std::ios::binary | std::ios::trunc) << bytes;
     world.log().Clear();
-    largest = 0;
-    watching = true;
+    watched_new::largest = 0;
+    watched_new::watching = true;
     const auto loaded = Utils::LoadSerializable<Record>("slot");
-    watching = false;
+    watched_new::watching = false;
     EXPECT_FALSE(loaded);
     EXPECT_EQ(world.log().Errors().size(), 1u);
-    EXPECT_LT(largest, bound) << bytes.size() << "-byte file";
+    EXPECT_LT(watched_new::largest, bound) << bytes.size() << "-byte file";
   }
   Utils::UseRegistry(nullptr);
   engine::DataFolder::SetCurrent(std::nullopt);

@@ -29,7 +29,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>
 }  // namespace
 
 struct FontLibrary::SizedFont {
-  std::unique_ptr<TTF_Font, FontCloser> font;
+  int pixelSize = 0;
+  std::unique_ptr<TTF_Font, FontCloser> font;  // null: a closed size, its place free for another
   std::uint64_t lastUsed = 0;
 };
 
@@ -37,7 +38,9 @@ struct FontLibrary::FontFile {
   std::filesystem::path path;
   std::vector<unsigned char> bytes;  // the fonts read from here
   bool unreadable = false;
-  std::map<int, SizedFont> sizes;
+  // A few sizes each: found by a walk. Closed sizes keep their place, so a text that pulses
+  // through sizes reopens them without growing the list.
+  std::vector<SizedFont> sizes;
 };
 
 FontLibrary::FontLibrary() {
@@ -59,14 +62,19 @@ TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize, std::uint64_t f
   if (!ready_ || pixelSize < 1) return nullptr;
   FontFile& file = FileNamed(name.empty() ? kDefaultFont : name);
   if (file.unreadable) return nullptr;
-  auto found = file.sizes.find(pixelSize);
-  if (found == file.sizes.end()) {
-    TTF_Font* opened = Open(file, pixelSize);
-    if (!opened) return nullptr;
-    found = file.sizes.emplace(pixelSize, SizedFont{std::unique_ptr<TTF_Font, FontCloser>(opened), 0}).first;
+  SizedFont* free = nullptr;
+  for (SizedFont& sized : file.sizes) {
+    if (sized.font && sized.pixelSize == pixelSize) {
+      sized.lastUsed = frame;
+      return sized.font.get();
+    }
+    if (!sized.font && !free) free = &sized;
   }
-  found->second.lastUsed = frame;
-  return found->second.font.get();
+  TTF_Font* opened = Open(file, pixelSize);
+  if (!opened) return nullptr;
+  if (!free) free = &file.sizes.emplace_back();
+  *free = {pixelSize, std::unique_ptr<TTF_Font, FontCloser>(opened), frame};
+  return opened;
 }
 
 FontLibrary::FontFile& FontLibrary::FileNamed(std::string_view name) {
@@ -94,12 +102,14 @@ TTF_Font* FontLibrary::Open(FontFile& file, int pixelSize) {
 
 void FontLibrary::CloseUnused(std::uint64_t frame, std::uint64_t maxAge) {
   for (auto& [name, file] : files_)
-    std::erase_if(file->sizes, [&](const auto& entry) { return entry.second.lastUsed + maxAge < frame; });
+    for (SizedFont& sized : file->sizes)
+      if (sized.font && sized.lastUsed + maxAge < frame) sized.font.reset();
 }
 
 std::size_t FontLibrary::OpenSizes() const {
   std::size_t count = 0;
-  for (const auto& [name, file] : files_) count += file->sizes.size();
+  for (const auto& [name, file] : files_)
+    for (const SizedFont& sized : file->sizes) count += sized.font ? 1 : 0;
   return count;
 }
 

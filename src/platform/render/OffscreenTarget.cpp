@@ -3,11 +3,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/ScreenCapture.h"
 
 namespace engine {
+
+namespace {
+
+// The live targets' renderers and pictures, so a renderer drawing into one can reach its
+// pixels; entries leave with their target.
+std::vector<std::pair<SDL_Renderer*, SDL_Surface*>>& LiveTargets() {
+  static std::vector<std::pair<SDL_Renderer*, SDL_Surface*>> targets;
+  return targets;
+}
+
+}  // namespace
 
 // The software renderer needs neither a display nor SDL_Init: it draws straight into the
 // surface, which is why screenshots and benchmarks work on a machine without a screen.
@@ -26,11 +39,20 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_)
     Log::Error(std::string("OffscreenTarget: could not make a software renderer: ") + SDL_GetError());
+  else
+    LiveTargets().emplace_back(renderer_, surface_);
 }
 
 OffscreenTarget::~OffscreenTarget() {
+  std::erase_if(LiveTargets(), [this](const auto& entry) { return entry.first == renderer_; });
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* OffscreenTarget::SurfaceOf(SDL_Renderer* renderer) {
+  for (const auto& [live, surface] : LiveTargets())
+    if (live == renderer) return surface;
+  return nullptr;
 }
 
 bool OffscreenTarget::IsValid() const { return renderer_ != nullptr; }

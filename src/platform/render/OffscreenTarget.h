@@ -28,6 +28,8 @@ class OffscreenTarget {
   Color PixelAt(int x, int yFromTop) const;
   // Writes the picture as a PNG; false with the reason in `error`.
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
+  // The picture `renderer` draws into when it is a live offscreen target's; null otherwise.
+  static SDL_Surface* SurfaceOf(SDL_Renderer* renderer);
 
  private:
   SDL_Surface* surface_ = nullptr;    // owned: the picture

@@ -33,6 +33,7 @@
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/ImagePainter.h"
+#include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderColor.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShapeAtlas.h"
@@ -86,7 +87,9 @@ struct SceneRenderer::Parts {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)) {}
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer)), software_(IsSoftware(renderer)) {
+  SetStraightDrawing(true);
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path imagesFolder) : SceneRenderer(renderer) {
   SetImagesFolder(std::move(imagesFolder));
@@ -102,11 +105,24 @@ void SceneRenderer::SetStampsEnabled(bool enabled) { parts_->shapes.UseStamps(en
 
 bool SceneRenderer::StampsEnabled() const { return parts_->shapes.UsesStamps(); }
 
+void SceneRenderer::SetStraightDrawing(bool enabled) {
+  straightWanted_ = enabled;
+  FindStraightTarget();
+}
+
+bool SceneRenderer::DrawsStraight() const { return parts_->batch.DrawsStraight(); }
+
+// Looked up again each frame (a short walk): the picture is only used while its target lives.
+void SceneRenderer::FindStraightTarget() {
+  parts_->batch.DrawStraightInto(straightWanted_ && software_ ? OffscreenTarget::SurfaceOf(renderer_) : nullptr);
+}
+
 void SceneRenderer::Render(Scene& scene) {
   Parts& p = *parts_;
   ++frame_;
   stats_ = {};
   p.batch.CountInto(stats_);
+  FindStraightTarget();
   const auto width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
   p.shapes.BeginFrame(frame_, width, height);
   p.text.BeginFrame(frame_, stats_);
@@ -134,10 +150,11 @@ Camera* SceneRenderer::Collect(Scene& scene) {
 }
 
 void SceneRenderer::Clear(Color background) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  parts_->batch.SetClip(nullptr);
   const SDL_Color c = ToSdlColor(background);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  parts_->batch.NoteSdlDrawing();
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct RenderStats {
   int copyCalls = 0;      // single texture copies (text)
   int items = 0;          // renderers, particles, graphics and texts drawn
   int vertices = 0;
+  int straightBlocks = 0;  // stamps blended straight into a software renderer's picture
 };
 
 // Draws a scene through an SDL renderer: the background of the main camera, the world seen by
@@ -57,16 +58,25 @@ class SceneRenderer : public FrameRenderer {
   // tints for free).
   void SetStampsEnabled(bool enabled);
   bool StampsEnabled() const;
+  // Stamps blended by our own code straight into the picture of an offscreen target's software
+  // renderer (OffscreenTarget::SurfaceOf) instead of through SDL, which spends more on setting
+  // up each small copy than on its pixels. On by default wherever such a picture is known; the
+  // picture is the same within a level of rounding.
+  void SetStraightDrawing(bool enabled);
+  bool DrawsStraight() const;
 
  private:
   struct Parts;
   Camera* Collect(Scene& scene);
   void Clear(Color background);
+  void FindStraightTarget();
 
   SDL_Renderer* renderer_;
   std::unique_ptr<Parts> parts_;
   RenderStats stats_;
   std::uint64_t frame_ = 0;
+  bool software_ = false;
+  bool straightWanted_ = true;
 };
 
 }  // namespace engine

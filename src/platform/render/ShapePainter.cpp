@@ -88,16 +88,10 @@ void ShapePainter::FillPixels(int left, int top, int right, int bottom, SDL_Colo
     return batch_->AddQuad(AtlasTexture(), corners, atlas_->White(), color);
   }
   constexpr int tile = StampCache::kLargeSlot;
-  constexpr float atlasSize = ShapeAtlas::kSize;
   for (int y = top; y < bottom; y += tile) {
     for (int x = left; x < right; x += tile) {
       const int w = std::min(tile, right - x), h = std::min(tile, bottom - y);
-      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-      const SDL_FPoint corners[4] = {{fx, fy}, {fx + fw, fy}, {fx + fw, fy + fh}, {fx, fy + fh}};
-      const AtlasRegion part{slab->region.u0, slab->region.v0, slab->region.u0 + fw / atlasSize,
-                             slab->region.v0 + fh / atlasSize, 1};
-      batch_->AddQuad(AtlasTexture(), corners, part, kUntinted);
+      Block(slab->texel, {x, y, w, h}, kUntinted);
     }
   }
 }
@@ -128,9 +122,13 @@ bool ShapePainter::StampedBox(const Placement& at, float cornerRadius, SDL_Color
 void ShapePainter::PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp, SDL_Color tint) {
   // Whole pixels and the block's own size: the software renderer then copies it one to one.
   const auto block = static_cast<float>(stamp.blockSize);
-  const float left = std::round(centre.x - block / 2), top = std::round(centre.y - block / 2);
-  const SDL_FPoint corners[4] = {{left, top}, {left + block, top}, {left + block, top + block}, {left, top + block}};
-  batch_->AddQuad(AtlasTexture(), corners, stamp.region, tint);
+  const auto left = static_cast<int>(std::round(centre.x - block / 2));
+  const auto top = static_cast<int>(std::round(centre.y - block / 2));
+  Block(stamp.texel, {left, top, stamp.blockSize, stamp.blockSize}, tint);
+}
+
+void ShapePainter::Block(SDL_Point texel, const SDL_Rect& to, SDL_Color tint) {
+  batch_->AddBlock(AtlasTexture(), stamps_->Texels(), texel, to, tint);
 }
 
 // A white disc stamp of the shape's pixel size, tinted as it is copied: one stamp per size
@@ -157,14 +155,9 @@ bool ShapePainter::StampedRoundedRect(const Placement& at, float cornerRadius, S
   if (!disc) return false;
   // The disc's block is 2r + 2 texels: each quarter is r + 1 of them, its outer one the margin,
   // so a quarter's quad reaches a pixel past the rectangle, where the margin is clear.
-  constexpr float atlasSize = ShapeAtlas::kSize;
-  const float q = static_cast<float>(r + 1);
-  const float u0 = disc->region.u0, v0 = disc->region.v0, du = q / atlasSize;
+  const int q = r + 1;
   auto corner = [&](int x, int y, int column, int row) {
-    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const SDL_FPoint corners[4] = {{fx, fy}, {fx + q, fy}, {fx + q, fy + q}, {fx, fy + q}};
-    const float u = u0 + static_cast<float>(column) * du, v = v0 + static_cast<float>(row) * du;
-    batch_->AddQuad(AtlasTexture(), corners, {u, v, u + du, v + du, 1}, kUntinted);
+    Block({disc->texel.x + column * q, disc->texel.y + row * q}, {x, y, q, q}, kUntinted);
   };
   corner(left - 1, top - 1, 0, 0);
   corner(right - r, top - 1, 1, 0);

@@ -79,6 +79,8 @@ class ShapePainter {
   bool StampedBox(const Placement& at, float cornerRadius, SDL_Color color);
   // A stamp's block centred on `centre`, in whole pixels, untinted unless `tint` says otherwise.
   void PlaceBlock(SDL_FPoint centre, const StampCache::Stamp& stamp, SDL_Color tint = {255, 255, 255, 255});
+  // Stamp texels at `texel` (atlas pixels) copied one to one onto `to`.
+  void Block(SDL_Point texel, const SDL_Rect& to, SDL_Color tint);
   // A small disc from a white stamp of its size, tinted; false when none fits.
   bool TintedStamp(const Placement& at, SDL_Color color);
   // A large upright rounded rectangle of whole pixels from stamps: disc-stamp quarters for the

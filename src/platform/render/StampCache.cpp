@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,20 @@ float TurnAngle(int turn) {
   return static_cast<float>(turn) * std::numbers::pi_v<float> / StampCache::kTurnSteps;
 }
 
+// The cosine and sine of every turn step, worked out once: a board's notes ask for the block
+// size of a turned box thousands of times a frame.
+struct Turn {
+  float cos, sin;
+};
+const Turn& TurnOf(int turn) {
+  static const auto turns = [] {
+    std::array<Turn, StampCache::kTurnSteps> all{};
+    for (int t = 0; t < StampCache::kTurnSteps; ++t) all[static_cast<std::size_t>(t)] = {std::cos(TurnAngle(t)), std::sin(TurnAngle(t))};
+    return all;
+  }();
+  return turns[static_cast<std::size_t>(std::clamp(turn, 0, StampCache::kTurnSteps - 1))];
+}
+
 }  // namespace
 
 StampCache::StampCache(SDL_Texture* atlas) : atlas_(atlas) {
@@ -41,7 +56,13 @@ StampCache::StampCache(SDL_Texture* atlas) : atlas_(atlas) {
     for (int x = 0; x + kLargeSlot <= ShapeAtlas::kSize; x += kLargeSlot)
       slots_.push_back({x, ShapeAtlas::kStampAreaTop + row * kLargeSlot, kLargeSlot});
   scratch_.resize(static_cast<std::size_t>(kLargeSlot) * kLargeSlot);
+  mirror_.resize(static_cast<std::size_t>(ShapeAtlas::kSize) * (ShapeAtlas::kSize - ShapeAtlas::kStampAreaTop));
   index_.reserve(slots_.size());
+  // One index entry per slot made now, so taking a slot for the first time mid-game
+  // allocates nothing either. The keys (kind bits all set) name no stamp.
+  spare_.reserve(slots_.size());
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    spare_.push_back(index_.extract(index_.emplace(~0ull - i, i).first));
 }
 
 int StampCache::BlockSize(const Shape& shape) {
@@ -55,8 +76,7 @@ int StampCache::BlockSize(const Shape& shape) {
     case Kind::Coin: return shape.width;
     case Kind::Box: break;
   }
-  const float angle = TurnAngle(shape.turn);
-  const float c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+  const float c = std::abs(TurnOf(shape.turn).cos), s = std::abs(TurnOf(shape.turn).sin);
   const auto w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
   return static_cast<int>(std::ceil(std::max(w * c + h * s, w * s + h * c))) + 2;
 }
@@ -87,7 +107,11 @@ std::optional<StampCache::Stamp> StampCache::Find(const Shape& shape, std::uint6
     entry.key() = key;
     index_.insert(std::move(entry));
   } else {
-    index_.emplace(key, *free);
+    auto entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry.key() = key;
+    entry.mapped() = *free;
+    index_.insert(std::move(entry));
   }
   slot.key = key;
   slot.lastUsed = frame;
@@ -117,7 +141,7 @@ void StampCache::Paint(const Slot& slot, const Shape& shape, int block) {
   const ShapeShading::Rgba tint = Unpack(shape.rgba);
   const float centre = static_cast<float>(block) / 2;
   const float radius = static_cast<float>(shape.width) / 2;
-  const float angle = TurnAngle(shape.turn), c = std::cos(angle), s = std::sin(angle);
+  const float c = TurnOf(shape.turn).cos, s = TurnOf(shape.turn).sin;
   const float halfW = static_cast<float>(shape.width) / 2, halfH = static_cast<float>(shape.height) / 2;
   for (int y = 0; y < block; ++y) {
     for (int x = 0; x < block; ++x) {
@@ -138,13 +162,16 @@ void StampCache::Paint(const Slot& slot, const Shape& shape, int block) {
   }
   const SDL_Rect area{slot.x, slot.y, block, block};
   SDL_UpdateTexture(atlas_, &area, scratch_.data(), block * 4);
+  for (int y = 0; y < block; ++y)
+    std::copy_n(scratch_.begin() + y * block, block,
+                mirror_.begin() + (slot.y - ShapeAtlas::kStampAreaTop + y) * ShapeAtlas::kSize + slot.x);
 }
 
 StampCache::Stamp StampCache::StampAt(const Slot& slot, const Shape& shape, int blockSize) {
   constexpr float atlas = ShapeAtlas::kSize;
   const auto x = static_cast<float>(slot.x), y = static_cast<float>(slot.y), block = static_cast<float>(blockSize);
   const float outset = block / static_cast<float>(std::max(shape.width, 1));
-  return {{x / atlas, y / atlas, (x + block) / atlas, (y + block) / atlas, outset}, blockSize};
+  return {{x / atlas, y / atlas, (x + block) / atlas, (y + block) / atlas, outset}, blockSize, {slot.x, slot.y}};
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+
+#include <SDL_rect.h>
+
+#include "platform/render/SurfaceBlitter.h"
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +50,9 @@ class StampCache {
   struct Stamp {
     AtlasRegion region;
     int blockSize = 0;
+    SDL_Point texel{0, 0};  // the block's top-left corner in the atlas, pixels
   };
+
 
   explicit StampCache(SDL_Texture* atlas);
 
@@ -58,6 +64,9 @@ class StampCache {
   // A whole large slot of one colour, for filling upright rectangles with one-to-one tiles.
   std::optional<Stamp> Slab(std::uint32_t rgba, std::uint64_t frame);
   std::size_t Count() const { return index_.size(); }
+  // The stamp rows as kept in memory, the same texels as the atlas has there: what a painter
+  // blending straight into a picture reads.
+  SurfaceBlitter::Source Texels() const { return {mirror_.data(), ShapeAtlas::kSize, ShapeAtlas::kStampAreaTop}; }
 
  private:
   struct Slot {
@@ -74,7 +83,9 @@ class StampCache {
   SDL_Texture* atlas_;
   std::vector<Slot> slots_;                               // small slots first
   std::unordered_map<std::uint64_t, std::size_t> index_;  // key -> slot
+  std::vector<decltype(index_)::node_type> spare_;        // entries for slots not yet used
   std::vector<std::uint32_t> scratch_;                    // one large slot of pixels
+  std::vector<std::uint32_t> mirror_;                     // the stamp rows, as sent to the texture
 };
 
 }  // namespace engine

@@ -158,6 +158,7 @@ void TextPainter::Copy(const TextTextureCache::Entry& entry, const SDL_FRect& wh
     const SDL_FPoint centre{pivot.x - where.x, pivot.y - where.y};
     SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &where, Degrees(angle), &centre, flip);
   }
+  batch_->NoteSdlDrawing();
   if (stats_) ++stats_->copyCalls;
 }
 

@@ -13,7 +13,18 @@ std::size_t TextTextureCache::Hash::operator()(const KeyView& k) const {
          static_cast<std::size_t>(k.pixelSize) * 0x100000001b3ull;
 }
 
-TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) { spare_.reserve(kSpareEntries); }
+// The spare entries are made up front, with room for a line of text, and the table sized for
+// them: a frame that shows more texts than ever before allocates none of ours.
+TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  entries_.reserve(2 * kSpareEntries);
+  spare_.reserve(kSpareEntries);
+  for (std::size_t i = 0; i < kSpareEntries; ++i) {
+    Key key{std::string(), -static_cast<int>(i) - 1, std::string()};
+    key.font.reserve(kRoomPerString);
+    key.text.reserve(kRoomPerString);
+    spare_.push_back(entries_.extract(entries_.emplace(std::move(key), Entry{}).first));
+  }
+}
 
 TextTextureCache::~TextTextureCache() {
   for (auto& [key, entry] : entries_)

@@ -70,6 +70,7 @@ class TextTextureCache {
   Entry Draw(TTF_Font* font, std::string_view text);
 
   static constexpr std::size_t kSpareEntries = 256;
+  static constexpr std::size_t kRoomPerString = 48;
   SDL_Renderer* renderer_;
   Map entries_;
   std::vector<Map::node_type> spare_;  // dropped entries' nodes (no texture), for the next ones

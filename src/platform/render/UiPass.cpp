@@ -148,11 +148,9 @@ void UiPass::DrawClipped(const Image& image, const Placement& at, SDL_Color colo
   const auto y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-  batch_->Flush();
-  SDL_RenderSetClipRect(renderer_, &clip);
+  batch_->SetClip(&clip);
   images_->Draw(image.SpriteName(), at, color, false);
-  batch_->Flush();
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  batch_->SetClip(nullptr);
 }
 
 void UiPass::DrawRadial(const Image& image, const Placement& at, SDL_Color color) {

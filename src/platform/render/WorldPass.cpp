@@ -105,6 +105,7 @@ void WorldPass::PutInKeyOrder() {
     keys_[k].next = next;
     next += keys_[k].count;
   }
+  items_.reserve(gathered_.capacity());  // grows with the gathered list, not an item at a time
   items_.resize(gathered_.size());
   for (const Item& item : gathered_) items_[keys_[item.key].next++] = item;
   // Keys no longer used are forgotten, so the list stays as short as the keys in use.

@@ -312,12 +312,20 @@ TEST_F(WorldRendering, AThousandBallsOfOneSortingOrderAreOneGeometryCall) {
   }
   for (const bool stamps : {true, false}) {
     renderer.SetStampsEnabled(stamps);
+    renderer.SetStraightDrawing(false);
     const engine::RenderStats& stats = Render();
     EXPECT_EQ(stats.geometryCalls, 1) << (stamps ? "with stamps" : "without stamps");
     EXPECT_EQ(stats.items, 1000);
     EXPECT_EQ(stats.copyCalls, 0);
     EXPECT_GE(stats.vertices, 4000);
   }
+  // Blended straight into the offscreen picture, the stamps give SDL nothing to do.
+  renderer.SetStampsEnabled(true);
+  renderer.SetStraightDrawing(true);
+  const engine::RenderStats& straight = Render();
+  EXPECT_EQ(straight.geometryCalls, 0);
+  EXPECT_EQ(straight.straightBlocks, 1000);
+  EXPECT_EQ(straight.items, 1000);
 }
 
 TEST_F(WorldRendering, BallsAreShadedWithALighterUpperLeft) {
@@ -351,7 +359,7 @@ TEST_F(WorldRendering, CoinsAreAFaceInsideADarkerRimWithOrWithoutStamps) {
     EXPECT_TRUE(Near(At(0.225f, 0), rim)) << render_testing::Describe(At(0.225f, 0));
     EXPECT_TRUE(Near(At(0, -0.225f), rim)) << render_testing::Describe(At(0, -0.225f));
     EXPECT_TRUE(Near(At(0.3f, 0), render_testing::kBackground));
-    EXPECT_EQ(stats.vertices, stamps ? 4 : 8) << "a stamp copies the whole coin at once";
+    EXPECT_EQ(stats.vertices + 4 * stats.straightBlocks, stamps ? 4 : 8) << "a stamp copies the whole coin at once";
     engine::DestroyImmediate(&coin.gameObject());
   }
 }
