@@ -244,14 +244,25 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   const std::uint64_t frame = Time::FrameCount();
   // Tweens started during the pass (by completions or setters) are not visited: they have
   // not had their first frame.
+  // The list is compacted in the same pass: entries of tweens still alive after their step are
+  // moved down over those of ended ones. A tween that game code kills later in the pass leaves a
+  // stale entry (its serial no longer matches), dropped next frame; one it starts is appended
+  // past `count` and moved down after the pass.
   const std::size_t count = active_.size();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Entry entry = active_[i];
     const TweenRecord* record = Find(entry.slot, entry.serial);
-    if (!record || frame <= record->startFrame) continue;
-    Step(entry.slot, record->useUnscaledTime ? unscaledDelta : scaledDelta);
+    if (!record) continue;
+    if (frame > record->startFrame) {
+      Step(entry.slot, record->useUnscaledTime ? unscaledDelta : scaledDelta);
+      if (record->serial != entry.serial) continue;  // it ended in its step
+    }
+    active_[kept++] = entry;
   }
-  std::erase_if(active_, [this](const Entry& entry) { return !Find(entry.slot, entry.serial); });
+  for (std::size_t i = count; i < active_.size(); ++i)
+    if (Find(active_[i].slot, active_[i].serial)) active_[kept++] = active_[i];
+  active_.resize(kept);
 }
 
 void TweenRunner::Step(std::uint32_t slot, double delta) {
@@ -386,7 +397,7 @@ void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float pro
   transform.SetPosition(position);
   if (!(record.faceAhead > 0)) return;
   const float aheadFraction = std::clamp(progress + record.faceAhead * travel, 0.f, 1.f);
-  const Vector3 towards = record.path.PointAt(aheadFraction) - position;
+  const Vector3 towards = record.path.PointAt(aheadFraction, PathReader::LookAhead) - position;
   if (towards.SquaredLength() > 1e-12f) transform.SetRotation(Quaternion::LookRotation(towards));
 }
 
