@@ -10,8 +10,8 @@
 //    ThreadClock.h), the balls falling in those minutes and the cost per falling ball, and the
 //    scene objects at the end. The cost of every minute is printed to standard error.
 //
-// The per-minute lines also give the balls falling and the scene objects, to tell a cost that
-// follows the balls from one that follows the session.
+// The per-minute lines also give the balls falling, the scene objects and the tweens running, to
+// tell a cost that follows the balls from one that follows the session.
 //
 // Targets: x_real_time at least 400; growth at most 2.
 #include <benchmark/benchmark.h>
@@ -52,6 +52,7 @@ struct Minute {
   double cpuSeconds = 0;  // the CPU time of the thread over the same frames
   double falling = 0;  // mean of the samples
   double objects = 0;
+  double tweens = 0;  // tweens running (mean of the samples)
 };
 
 std::filesystem::path FreshDataFolder() {
@@ -91,9 +92,11 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         if (frame % kFramesPerSample != 0) continue;
         m.falling += Falling(session.engine().scene());
         m.objects += static_cast<double>(session.engine().scene().ObjectCount());
+        m.tweens += static_cast<double>(session.engine().tweens().LiveCount());
       }
       m.falling /= kFramesPerMinute / kFramesPerSample;
       m.objects /= kFramesPerMinute / kFramesPerSample;
+      m.tweens /= kFramesPerMinute / kFramesPerSample;
       minutes.push_back(m);
     }
     objects = session.engine().scene().ObjectCount();
@@ -105,9 +108,10 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
     const Minute& m = minutes[minute];
     total += m.seconds;
     cpuTotal += m.cpuSeconds;
-    std::fprintf(stderr, "minute %2d: %7.1f us per frame (CPU %7.1f), %6.1f balls falling, %6.0f scene objects\n",
+    std::fprintf(stderr,
+                 "minute %2d: %7.1f us per frame (CPU %7.1f), %6.1f balls falling, %6.0f scene objects, %6.1f tweens\n",
                  minute + 1, m.seconds * 1e6 / kFramesPerMinute, m.cpuSeconds * 1e6 / kFramesPerMinute, m.falling,
-                 m.objects);
+                 m.objects, m.tweens);
   }
   const double cpuFirst = minutes.front().cpuSeconds * 1e6 / kFramesPerMinute;
   const double cpuLast = minutes.back().cpuSeconds * 1e6 / kFramesPerMinute;

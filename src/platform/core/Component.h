@@ -157,6 +157,9 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
 #include "platform/core/GameObject.h"
 
 namespace engine {
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Scene& Component::scene() const { return owner_->scene(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

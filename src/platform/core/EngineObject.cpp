@@ -2,16 +2,6 @@
 
 namespace engine {
 
-std::vector<EngineObject::Slot>& EngineObject::Slots() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-
-std::vector<std::uint32_t>& EngineObject::FreeSlots() {
-  static std::vector<std::uint32_t> free;
-  return free;
-}
-
 EngineObject::EngineObject() {
   auto& slots = Slots();
   auto& free = FreeSlots();

@@ -34,8 +34,12 @@ class EngineObject {
     EngineObject* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<std::uint32_t>& FreeSlots();
+  // Inline: every handle look-up reads the table. Constant-initialized, so it exists before
+  // any object and outlives every static one.
+  static std::vector<Slot>& Slots() { return slots_; }
+  static std::vector<std::uint32_t>& FreeSlots() { return freeSlots_; }
+  static inline std::vector<Slot> slots_;
+  static inline std::vector<std::uint32_t> freeSlots_;
 
   std::uint32_t slot_;
   bool alive_ = true;

@@ -50,7 +50,8 @@ Quaternion Quaternion::Inverse() const {
 Quaternion Quaternion::Normalized() const {
   const float n = std::sqrt(x * x + y * y + z * z + w * w);
   if (n < 1e-20f) return Identity();
-  return {x / n, y / n, z / n, w / n};
+  const float inverse = 1.f / n;  // one division rather than four: it runs for every rotation set
+  return {x * inverse, y * inverse, z * inverse, w * inverse};
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -83,18 +84,23 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   const float m20 = r.z, m21 = u.z, m22 = f.z;
   const float trace = m00 + m11 + m22;
   Quaternion q;
+  // Each branch divides by one s: its reciprocal is taken once (path followers turn every frame).
   if (trace > 0) {
     const float s = std::sqrt(trace + 1.f) * 2.f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    const float k = 1.f / s;
+    q = {(m21 - m12) * k, (m02 - m20) * k, (m10 - m01) * k, 0.25f * s};
   } else if (m00 > m11 && m00 > m22) {
     const float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    const float k = 1.f / s;
+    q = {0.25f * s, (m01 + m10) * k, (m02 + m20) * k, (m21 - m12) * k};
   } else if (m11 > m22) {
     const float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    const float k = 1.f / s;
+    q = {(m01 + m10) * k, 0.25f * s, (m12 + m21) * k, (m02 - m20) * k};
   } else {
     const float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    const float k = 1.f / s;
+    q = {(m02 + m20) * k, (m12 + m21) * k, 0.25f * s, (m10 - m01) * k};
   }
   return q.Normalized();
 }

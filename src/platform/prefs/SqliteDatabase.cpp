@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/prefs/SqliteMemory.h"
+
 namespace engine {
 
 namespace {
@@ -16,6 +18,7 @@ SqliteDatabase SqliteDatabase::Open(const std::string& name) { return OpenWith(n
 SqliteDatabase SqliteDatabase::OpenForReading(const std::string& uri) { return OpenWith(uri, kReadOnlyFlags); }
 
 SqliteDatabase SqliteDatabase::OpenWith(const std::string& name, int flags) {
+  SqliteMemory::Install();  // before SQLite's first use, or never: see SqliteMemory
   sqlite3* db = nullptr;
   const int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   SqliteDatabase database(db);

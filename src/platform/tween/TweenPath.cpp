@@ -63,11 +63,12 @@ void TweenPath::Clear() {
   lengths_.clear();
 }
 
-std::size_t TweenPath::SegmentEndAt(float distance) const {
+std::size_t TweenPath::SegmentEndAt(float distance, PathReader reader) const {
   // A follower moves on by a little each frame: look from where the last call ended, a few
   // samples on, before searching the whole list (which reads memory all over a long route).
   constexpr std::size_t kLookAhead = 4;
-  std::size_t index = cursor_;
+  std::size_t& cursor = cursors_[static_cast<std::size_t>(reader)];
+  std::size_t index = cursor;
   if (index == 0 || index > lengths_.size() || lengths_[index - 1] > distance) {
     index = static_cast<std::size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin());
   } else {
@@ -78,11 +79,11 @@ std::size_t TweenPath::SegmentEndAt(float distance) const {
                                                         lengths_.end(), distance) -
                                        lengths_.begin());
   }
-  cursor_ = index;
+  cursor = index;
   return index;
 }
 
-Vector3 TweenPath::PointAt(float fraction) const {
+Vector3 TweenPath::PointAt(float fraction, PathReader reader) const {
   if (samples_.empty()) return {};
   if (!(fraction > 0)) return samples_.front();
   if (fraction >= 1) return samples_.back();
@@ -91,7 +92,7 @@ Vector3 TweenPath::PointAt(float fraction) const {
   const float distance = fraction * total;
   // The first sample past the distance ends the segment it lies on; zero-length segments
   // (repeated points) are never chosen because equal lengths are skipped.
-  const std::size_t index = SegmentEndAt(distance);
+  const std::size_t index = SegmentEndAt(distance, reader);
   if (index == lengths_.size()) return samples_.back();
   const float start = lengths_[index - 1];
   const float span = lengths_[index] - start;

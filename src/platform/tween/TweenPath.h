@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -20,8 +21,16 @@ enum class PathShape : unsigned char {
 // Catmull-Rom route use mirrored neighbours, so the curve leaves its first point heading for
 // the second and arrives at the last from the one before.
 //
+// Look-ups start from where the same reader's last one ended, so a follower moving on costs a
+// step or two rather than a search. A path tween reads its route twice a frame, at the
+// follower and ahead of it (to face where it goes): each reader keeps its own place, so the
+// two never undo each other's. The answer never depends on the reader or on earlier look-ups.
+//
 // A TweenPath lives in a pooled tween record: Build reuses the capacity of its lists, so
 // rebuilding a route no longer than an earlier one allocates nothing.
+// Who reads a route: each keeps its own place on it (see TweenPath).
+enum class PathReader : unsigned char { Follower, LookAhead, Count };
+
 class TweenPath {
  public:
   static constexpr int kSamplesPerSegment = 10;
@@ -33,7 +42,7 @@ class TweenPath {
 
   // The point at a fraction of the length (clamped to [0, 1]). 0 is the first point and 1 the
   // last, exactly.
-  Vector3 PointAt(float fraction) const;
+  Vector3 PointAt(float fraction, PathReader reader = PathReader::Follower) const;
   float Length() const { return lengths_.empty() ? 0.f : lengths_.back(); }
   // Samples the follower passes through, in order (the points themselves for a linear route).
   const std::vector<Vector3>& Samples() const { return samples_; }
@@ -45,11 +54,12 @@ class TweenPath {
   void AddCatmullRomSegment(Vector3 before, Vector3 from, Vector3 to, Vector3 after);
   void MeasureLengths();
   // The index of the first sample whose length from the start is more than `distance`.
-  std::size_t SegmentEndAt(float distance) const;
+  std::size_t SegmentEndAt(float distance, PathReader reader) const;
 
   std::vector<Vector3> samples_;
   std::vector<float> lengths_;  // route length from the start to each sample
-  mutable std::size_t cursor_ = 0;  // where the last look-up ended; a hint only
+  // Where each reader's last look-up ended; hints only.
+  mutable std::array<std::size_t, static_cast<std::size_t>(PathReader::Count)> cursors_{};
 };
 
 }  // namespace engine

@@ -33,18 +33,22 @@ enum class TweenKind : std::uint8_t {
 // a record for reuse but keeps the capacity of its path lists, so a reused record allocates
 // nothing. Only the runner and the tween handles touch records.
 struct TweenRecord {
+  // The fields a running tween reads every frame come first, so that stepping one touches as
+  // few cache lines as it can: with thousands of tweens running, the frame's pass is mostly
+  // waiting for memory. Colours and callbacks, read at the start and the end, come last.
+
   // Which tween this record holds now; 0 while the record is free (or being released), so a
   // handle to an earlier tween in the same record never matches.
   std::uint64_t serial = 0;
-  TweenKind kind = TweenKind::WorldPosition;
   Ref<EngineObject> target;
 
   // Timing. A tween counts time from the frame after the one it was started in.
   std::uint64_t startFrame = 0;
-  float duration = 0;
-  double delayLeft = 0;
   double playTime = 0;  // seconds played since the delay ended, across loops
+  double delayLeft = 0;
+  float duration = 0;
   int loops = 1;
+  TweenKind kind = TweenKind::WorldPosition;
   LoopMode loopMode = LoopMode::Restart;
   Easing easing = kDefaultEasing;
   bool useUnscaledTime = false;
@@ -55,12 +59,12 @@ struct TweenRecord {
   // Values: vectors for transform kinds, x for scalar kinds, colours for the colour kind.
   Vector3 from;
   Vector3 to;
-  Color fromColor;
-  Color toColor;
+  float faceAhead = 0;  // fraction of the path to look ahead; 0 leaves rotation alone
   int vibrato = 10;
   float elasticity = 1;
-  float faceAhead = 0;  // fraction of the path to look ahead; 0 leaves rotation alone
   TweenPath path;
+  Color fromColor;
+  Color toColor;
 
   TweenCallback<float()> getFloat;
   TweenCallback<void(float)> setFloat;

@@ -34,6 +34,19 @@ Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
+// Records are pooled and reused in any order, so the frame's pass jumps about in memory: it
+// asks for the record a few entries ahead while it steps this one.
+constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kCacheLine = 64;
+
+void Prefetch(const TweenRecord& record) {
+  const auto* bytes = reinterpret_cast<const char*>(&record);
+  // The fields stepping reads (see TweenRecord): the first three lines.
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + kCacheLine);
+  __builtin_prefetch(bytes + 2 * kCacheLine);
+}
+
 // Adding a zero offset must not turn a -0 start into +0: the start comes back bit for bit.
 float Offset(float start, float offset) { return offset == 0 ? start : start + offset; }
 
@@ -45,13 +58,11 @@ Vector3 Punched(const TweenRecord& record, float progress) {
           Offset(record.from.z, offset.z)};
 }
 
-Transform& TransformOf(const TweenRecord& record) {
-  return static_cast<GameObject*>(record.target.Get())->transform();
-}
+Transform& TransformOf(EngineObject& target) { return static_cast<GameObject&>(target).transform(); }
+Transform& TransformOf(const TweenRecord& record) { return TransformOf(*record.target.Get()); }
 
-SpriteRenderer& SpriteOf(const TweenRecord& record) {
-  return *static_cast<SpriteRenderer*>(record.target.Get());
-}
+SpriteRenderer& SpriteOf(EngineObject& target) { return static_cast<SpriteRenderer&>(target); }
+SpriteRenderer& SpriteOf(const TweenRecord& record) { return SpriteOf(*record.target.Get()); }
 
 float CheckedDuration(float duration) {
   if (duration >= 0 && std::isfinite(duration)) return duration;
@@ -95,7 +106,7 @@ std::uint32_t TweenRunner::Start(TweenKind kind, EngineObject& target, float dur
   record.target = &target;
   record.startFrame = Time::FrameCount();
   record.duration = CheckedDuration(duration);
-  active_.push_back({slot, record.serial});
+  active_.push_back({slot, record.serial, &record});
   return slot;
 }
 
@@ -226,8 +237,7 @@ int TweenRunner::KillAll(EngineObject& target, bool complete) {
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry entry = active_[i];
-    TweenRecord* record = Find(entry.slot, entry.serial);
-    if (!record || !(record->target == wanted)) continue;
+    if (!entry.Live() || !(entry.record->target == wanted)) continue;
     ++killed;
     Kill(entry.slot, complete);
   }
@@ -244,20 +254,33 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   const std::uint64_t frame = Time::FrameCount();
   // Tweens started during the pass (by completions or setters) are not visited: they have
   // not had their first frame.
+  // The list is compacted in the same pass: entries of tweens still alive after their step are
+  // moved down over those of ended ones. A tween that game code kills later in the pass leaves a
+  // stale entry (its serial no longer matches), dropped next frame; one it starts is appended
+  // past `count` and moved down after the pass.
   const std::size_t count = active_.size();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) Prefetch(*active_[i + kPrefetchAhead].record);
     const Entry entry = active_[i];
-    const TweenRecord* record = Find(entry.slot, entry.serial);
-    if (!record || frame <= record->startFrame) continue;
-    Step(entry.slot, record->useUnscaledTime ? unscaledDelta : scaledDelta);
+    if (!entry.Live()) continue;
+    if (frame > entry.record->startFrame) {
+      Step(entry.slot, entry.record->useUnscaledTime ? unscaledDelta : scaledDelta);
+      if (!entry.Live()) continue;  // it ended in its step
+    }
+    active_[kept++] = entry;
   }
-  std::erase_if(active_, [this](const Entry& entry) { return !Find(entry.slot, entry.serial); });
+  for (std::size_t i = count; i < active_.size(); ++i)
+    if (active_[i].Live()) active_[kept++] = active_[i];
+  active_.resize(kept);
 }
 
 void TweenRunner::Step(std::uint32_t slot, double delta) {
   TweenRecord& record = records_[slot];
   const std::uint64_t serial = record.serial;
-  if (!record.target) {
+  // Looked up once a frame: nothing below runs game code but the getter in Begin.
+  EngineObject* target = record.target.Get();
+  if (!target) {
     Release(slot);  // the target is gone: stop without calling anything of it
     return;
   }
@@ -270,6 +293,7 @@ void TweenRunner::Step(std::uint32_t slot, double delta) {
       if (record.serial == serial) Release(slot);  // its target died in the getter
       return;
     }
+    target = record.target.Get();  // alive: Begin checked it after the getter
   }
   record.playTime += delta;
   const double duration = record.duration;
@@ -278,7 +302,7 @@ void TweenRunner::Step(std::uint32_t slot, double delta) {
     Finish(slot);
     return;
   }
-  ApplyAtPlayTime(slot);
+  ApplyAtPlayTime(slot, *target);
 }
 
 bool TweenRunner::Begin(std::uint32_t slot) {
@@ -314,9 +338,15 @@ bool TweenRunner::Begin(std::uint32_t slot) {
   return true;
 }
 
-void TweenRunner::ApplyAtPlayTime(std::uint32_t slot) {
+void TweenRunner::ApplyAtPlayTime(std::uint32_t slot, EngineObject& target) {
   const TweenRecord& record = records_[slot];
   const double duration = record.duration;
+  if (record.loops == 1) {
+    // A single play before its end (Step finishes it there): the general case below with no
+    // play behind it, without its divisions.
+    Apply(slot, target, EvaluateEasing(record.easing, static_cast<float>(record.playTime / duration)), 1.f);
+    return;
+  }
   double plays = std::floor(record.playTime / duration);
   if (record.loops != kLoopForever) plays = std::min(plays, static_cast<double>(record.loops - 1));
   double played = record.playTime - plays * duration;
@@ -329,40 +359,39 @@ void TweenRunner::ApplyAtPlayTime(std::uint32_t slot) {
   const auto t = static_cast<float>(played / duration);
   const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(plays, 2.0) == 0;
   const float progress = EvaluateEasing(record.easing, forwards ? t : 1 - t);
-  Apply(slot, progress, forwards ? 1.f : -1.f);  // a target lost in a setter ends next frame
+  Apply(slot, target, progress, forwards ? 1.f : -1.f);  // a target lost in a setter ends next frame
 }
 
-bool TweenRunner::Apply(std::uint32_t slot, float progress, float travel) {
+bool TweenRunner::Apply(std::uint32_t slot, EngineObject& target, float progress, float travel) {
   TweenRecord& record = records_[slot];
-  if (!record.target) return false;
   switch (record.kind) {
     case TweenKind::WorldPosition:
-      TransformOf(record).SetPosition(Lerp(record.from, record.to, progress));
+      TransformOf(target).SetPosition(Lerp(record.from, record.to, progress));
       return true;
     case TweenKind::LocalPosition:
-      TransformOf(record).SetLocalPosition(Lerp(record.from, record.to, progress));
+      TransformOf(target).SetLocalPosition(Lerp(record.from, record.to, progress));
       return true;
     case TweenKind::WorldZ: {
-      Transform& transform = TransformOf(record);
+      Transform& transform = TransformOf(target);
       Vector3 position = transform.Position();
       position.z = Lerp(record.from.z, record.to.z, progress);
       transform.SetPosition(position);
       return true;
     }
     case TweenKind::LocalScale:
-      TransformOf(record).SetLocalScale(Lerp(record.from, record.to, progress));
+      TransformOf(target).SetLocalScale(Lerp(record.from, record.to, progress));
       return true;
     case TweenKind::PunchLocalPosition:
-      TransformOf(record).SetLocalPosition(Punched(record, progress));
+      TransformOf(target).SetLocalPosition(Punched(record, progress));
       return true;
     case TweenKind::PunchLocalScale:
-      TransformOf(record).SetLocalScale(Punched(record, progress));
+      TransformOf(target).SetLocalScale(Punched(record, progress));
       return true;
     case TweenKind::Path:
-      ApplyPath(record, TransformOf(record), progress, travel);
+      ApplyPath(record, TransformOf(target), progress, travel);
       return true;
     case TweenKind::SpriteAlpha: {
-      SpriteRenderer& sprite = SpriteOf(record);
+      SpriteRenderer& sprite = SpriteOf(target);
       Color color = sprite.GetColor();
       color.a = Lerp(record.from.x, record.to.x, progress);
       sprite.SetColor(color);
@@ -386,7 +415,7 @@ void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float pro
   transform.SetPosition(position);
   if (!(record.faceAhead > 0)) return;
   const float aheadFraction = std::clamp(progress + record.faceAhead * travel, 0.f, 1.f);
-  const Vector3 towards = record.path.PointAt(aheadFraction) - position;
+  const Vector3 towards = record.path.PointAt(aheadFraction, PathReader::LookAhead) - position;
   if (towards.SquaredLength() > 1e-12f) transform.SetRotation(Quaternion::LookRotation(towards));
 }
 
@@ -406,7 +435,7 @@ void TweenRunner::Finish(std::uint32_t slot) {
   if (record.loops == kLoopForever)
     lastPlay = record.duration > 0 ? std::floor(record.playTime / record.duration) : 0;
   const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(lastPlay, 2.0) == 0;
-  if (!Apply(slot, forwards ? 1.f : 0.f, forwards ? 1.f : -1.f)) {
+  if (!Apply(slot, *record.target.Get(), forwards ? 1.f : 0.f, forwards ? 1.f : -1.f)) {
     if (record.serial == serial) Release(slot);
     return;
   }

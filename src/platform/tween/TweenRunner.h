@@ -108,9 +108,13 @@ class TweenRunner {
 
  private:
   friend class TweenHandle;
+  // A tween under way. Records stay put, so the entry keeps the record's address too: the
+  // frame's pass reads it without indexing the pool.
   struct Entry {
     std::uint32_t slot;
     std::uint64_t serial;
+    TweenRecord* record;
+    bool Live() const { return record->serial == serial; }
   };
 
   static inline TweenRunner* current_ = nullptr;
@@ -130,8 +134,9 @@ class TweenRunner {
 
   void Step(std::uint32_t slot, double delta);
   bool Begin(std::uint32_t slot);
-  void ApplyAtPlayTime(std::uint32_t slot);
-  bool Apply(std::uint32_t slot, float progress, float travel);
+  // `target` is the record's live target, looked up by the caller.
+  void ApplyAtPlayTime(std::uint32_t slot, EngineObject& target);
+  bool Apply(std::uint32_t slot, EngineObject& target, float progress, float travel);
   void ApplyPath(TweenRecord& record, Transform& transform, float progress, float travel);
   void Finish(std::uint32_t slot);
   void Release(std::uint32_t slot);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "TweenTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenRunner.h"
 #include "support/World.h"
@@ -151,6 +154,54 @@ TEST(TweenKill, KillAllEndsEveryTweenOfThatTargetOnly) {
     world.Step(60);
     EXPECT_EQ(done, complete ? 4 : 1) << "the other object's tween ran to its end";
     EXPECT_TRUE(SameBits(other.transform().Position(), kTo));
+  }
+}
+
+// A completion in the middle of the frame's pass kills the tweens of a target started before
+// it (already stepped this frame) and after it (not yet), and starts a fresh one: each killed
+// tween counts once, the bystanders on either side still run to their end on schedule, and the
+// fresh tween has its first frame the frame after.
+TEST(TweenKill, KillAllFromACompletionMidFrameCountsEachTweenOnceAndLosesNoOther) {
+  for (const bool complete : {false, true}) {
+    SCOPED_TRACE(complete ? "completing" : "not completing");
+    World world;
+    TweenRunner& tweens = world.engine().tweens();
+    // What the completions see and record (they capture one pointer to it).
+    struct Play {
+      TweenRunner* tweens;
+      engine::GameObject* target;
+      engine::GameObject* fresh;
+      bool complete;
+      int killed = -1;
+      std::vector<std::uint64_t> targetDone;
+      std::uint64_t beforeDone = 0, afterDone = 0, freshDone = 0;
+    };
+    Play play{&tweens, &world.Create("target"), &world.Create("fresh"), complete};
+    auto now = [] { return engine::Time::FrameCount(); };
+    Play* p = &play;
+    tweens.PositionTo(world.Create("before").transform(), kTo, 1).WhenDone([p, now] { p->beforeDone = now(); });
+    tweens.PositionTo(play.target->transform(), kTo, 2).WhenDone([p, now] { p->targetDone.push_back(now()); });
+    tweens.PositionTo(world.Create("killer").transform(), kTo, 0.5f).WhenDone([p, now] {
+      p->killed = p->tweens->KillAll(*p->target, p->complete);
+      p->tweens->PositionTo(p->fresh->transform(), kTo, 0.5f).WhenDone([p, now] { p->freshDone = now(); });
+    });
+    tweens.LocalScaleTo(play.target->transform(), Vector3::Zero(), 2).WhenDone([p, now] {
+      p->targetDone.push_back(now());
+    });
+    tweens.PositionTo(world.Create("after").transform(), kTo, 1).WhenDone([p, now] { p->afterDone = now(); });
+
+    world.Step(30);
+    EXPECT_EQ(play.killed, 2);
+    const std::vector<std::uint64_t> completedAt30 = complete ? std::vector<std::uint64_t>{30, 30} : std::vector<std::uint64_t>{};
+    EXPECT_EQ(play.targetDone, completedAt30);
+    EXPECT_EQ(tweens.LiveCount(), 3u) << "before, after and the fresh one";
+    world.Step(40);
+    EXPECT_EQ(play.beforeDone, 60u);
+    EXPECT_EQ(play.afterDone, 60u);
+    EXPECT_EQ(play.freshDone, 60u) << "started in frame 30, ran frames 31 to 60";
+    EXPECT_EQ(play.targetDone, completedAt30) << "each killed tween completes at most once";
+    EXPECT_TRUE(SameBits(play.fresh->transform().Position(), kTo));
+    EXPECT_EQ(tweens.LiveCount(), 0u);
   }
 }
 

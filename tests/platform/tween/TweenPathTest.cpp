@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "TweenTestSupport.h"
 #include "platform/tween/TweenPath.h"
 
+using engine::PathReader;
 using engine::PathShape;
 using engine::TweenPath;
 using engine::Vector3;
@@ -102,6 +104,41 @@ TEST(TweenPath, PointsDoNotDependOnTheOrderTheyAreAskedFor) {
       fresh.Build(points, shape);
       EXPECT_TRUE(SameBits(path.PointAt(f), fresh.PointAt(f)))
           << "fraction " << f << (shape == PathShape::Linear ? " linear" : " Catmull-Rom");
+    }
+  }
+}
+
+TEST(TweenPath, AFollowerAndItsLookAheadReadTheRouteAsAFreshRouteWould) {
+  // A follower and a reader a tenth of the route ahead of it, asked in turn each frame (as a
+  // path tween facing ahead does), forwards and back as a yoyo, then with jumps: every answer
+  // the same, to the bit, as a fresh route's first answer, whoever asks.
+  const std::vector<Vector3> points{{0, 0, 0}, {2, 3, 1}, {2, 3, 1}, {5, 1, -2}, {6, 6, 0}, {9, 2, 3}};
+  struct Case {
+    const char* name;
+    float from, to, step;
+  };
+  const Case cases[] = {
+      {"forwards", 0, 1, 0.007f},
+      {"backwards", 1, 0, -0.011f},
+      {"jumping", 0.2f, 0.9f, 0.23f},
+  };
+  for (PathShape shape : {PathShape::Linear, PathShape::CatmullRom}) {
+    TweenPath path;
+    path.Build(points, shape);
+    for (const Case& c : cases) {
+      for (float f = c.from; c.step > 0 ? f <= c.to : f >= c.to; f += c.step) {
+        const float ahead = std::min(f + 0.1f, 1.f);
+        TweenPath fresh;
+        fresh.Build(points, shape);
+        const Vector3 expectedAt = fresh.PointAt(f);
+        TweenPath freshAhead;
+        freshAhead.Build(points, shape);
+        const Vector3 expectedAhead = freshAhead.PointAt(ahead);
+        EXPECT_TRUE(SameBits(path.PointAt(f, PathReader::Follower), expectedAt))
+            << c.name << " at " << f << (shape == PathShape::Linear ? " linear" : " Catmull-Rom");
+        EXPECT_TRUE(SameBits(path.PointAt(ahead, PathReader::LookAhead), expectedAhead))
+            << c.name << " ahead of " << f << (shape == PathShape::Linear ? " linear" : " Catmull-Rom");
+      }
     }
   }
 }
