@@ -47,6 +47,13 @@ class TweenPath {
   // Samples the follower passes through, in order (the points themselves for a linear route).
   const std::vector<Vector3>& Samples() const { return samples_; }
   bool Empty() const { return samples_.empty(); }
+  // Asks for the memory the reader's next look-up reads (where its last one ended), ahead of it.
+  void Prefetch(PathReader reader) const {
+    const std::size_t at = cursors_[static_cast<std::size_t>(reader)];
+    if (at >= lengths_.size()) return;
+    __builtin_prefetch(lengths_.data() + at);
+    __builtin_prefetch(samples_.data() + at);
+  }
   // Whether the lists hold storage from an earlier route (kept across Clear).
   bool HasStorage() const { return samples_.capacity() > 0; }
 

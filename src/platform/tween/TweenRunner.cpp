@@ -34,19 +34,6 @@ Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-// Records are pooled and reused in any order, so the frame's pass jumps about in memory: it
-// asks for the record a few entries ahead while it steps this one.
-constexpr std::size_t kPrefetchAhead = 8;
-constexpr std::size_t kCacheLine = 64;
-
-void Prefetch(const TweenRecord& record) {
-  const auto* bytes = reinterpret_cast<const char*>(&record);
-  // The fields stepping reads (see TweenRecord): the first three lines.
-  __builtin_prefetch(bytes);
-  __builtin_prefetch(bytes + kCacheLine);
-  __builtin_prefetch(bytes + 2 * kCacheLine);
-}
-
 // Adding a zero offset must not turn a -0 start into +0: the start comes back bit for bit.
 float Offset(float start, float offset) { return offset == 0 ? start : start + offset; }
 
@@ -63,6 +50,38 @@ Transform& TransformOf(const TweenRecord& record) { return TransformOf(*record.t
 
 SpriteRenderer& SpriteOf(EngineObject& target) { return static_cast<SpriteRenderer&>(target); }
 SpriteRenderer& SpriteOf(const TweenRecord& record) { return SpriteOf(*record.target.Get()); }
+
+bool IsTransformKind(TweenKind kind) {
+  return kind != TweenKind::SpriteAlpha && kind != TweenKind::Float && kind != TweenKind::Color;
+}
+
+// Records are pooled and reused in any order, and each points at a target and a route of its
+// own, so the frame's pass jumps about in memory. It asks for memory ahead of use, in two
+// stages: the record some entries ahead, and, for the entry half as far ahead (whose record has
+// arrived by then), its target's transform and its route where the follower is.
+constexpr std::size_t kRecordAhead = 8;
+constexpr std::size_t kTargetAhead = 4;
+constexpr std::size_t kCacheLine = 64;
+
+void PrefetchRecord(const TweenRecord& record) {
+  const auto* bytes = reinterpret_cast<const char*>(&record);
+  // The fields stepping reads (see TweenRecord): the first three lines.
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + kCacheLine);
+  __builtin_prefetch(bytes + 2 * kCacheLine);
+}
+
+void PrefetchTarget(const TweenRecord& record) {
+  if (record.serial == 0 || !IsTransformKind(record.kind)) return;
+  EngineObject* target = record.target.Get();
+  if (!target) return;
+  const auto* transform = reinterpret_cast<const char*>(&TransformOf(*target));
+  __builtin_prefetch(transform);
+  __builtin_prefetch(transform + kCacheLine);
+  if (record.kind != TweenKind::Path) return;
+  record.path.Prefetch(PathReader::Follower);
+  if (record.faceAhead > 0) record.path.Prefetch(PathReader::LookAhead);
+}
 
 float CheckedDuration(float duration) {
   if (duration >= 0 && std::isfinite(duration)) return duration;
@@ -261,7 +280,8 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   const std::size_t count = active_.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead < count) Prefetch(*active_[i + kPrefetchAhead].record);
+    if (i + kRecordAhead < count) PrefetchRecord(*active_[i + kRecordAhead].record);
+    if (i + kTargetAhead < count) PrefetchTarget(*active_[i + kTargetAhead].record);
     const Entry entry = active_[i];
     if (!entry.Live()) continue;
     if (frame > entry.record->startFrame) {
