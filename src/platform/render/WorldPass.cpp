@@ -26,6 +26,17 @@ constexpr int kFlatQueue = Material::kTransparentQueue;
 // Past this many sorting keys met, the key list starts again (keys are found by a linear walk).
 constexpr std::size_t kMaxKeptKeys = 64;
 
+// With thousands of balls the components, their objects and their transforms lie strewn over the
+// heap, and each read needs the one before it (list entry, component, object). So the pass asks
+// for the components some entries ahead and, once those have arrived, for their transforms half
+// as far ahead: the misses of several items overlap instead of following one another.
+constexpr std::size_t kFetchComponentsAhead = 8;
+constexpr std::size_t kFetchTransformsAhead = 4;
+
+void FetchTransformOf(const Component* component) {
+  if (component) __builtin_prefetch(&component->transform());
+}
+
 }  // namespace
 
 WorldPass::WorldPass(ShapePainter& shapes, TextPainter& text, ImagePainter& images)
@@ -52,7 +63,10 @@ void WorldPass::Gather(const Scene& scene) {
       }
     }
     if (pick == kKinds) break;
-    Take(*lists[pick]->Entries()[at[pick]++].component, static_cast<Kind>(pick));
+    const auto& entries = lists[pick]->Entries();
+    if (at[pick] + kFetchComponentsAhead < entries.size())
+      __builtin_prefetch(entries[at[pick] + kFetchComponentsAhead].component);
+    Take(*entries[at[pick]++].component, static_cast<Kind>(pick));
   }
   PutInKeyOrder();
 }
@@ -115,7 +129,11 @@ void WorldPass::PutInKeyOrder() {
 void WorldPass::Draw(const CameraView& view, RenderStats& stats) {
   view_ = &view;
   stats_ = &stats;
-  for (const Item& item : items_) DrawItem(item);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i + kFetchComponentsAhead < items_.size()) __builtin_prefetch(items_[i + kFetchComponentsAhead].component);
+    if (i + kFetchTransformsAhead < items_.size()) FetchTransformOf(items_[i + kFetchTransformsAhead].component);
+    DrawItem(items_[i]);
+  }
 }
 
 void WorldPass::DrawItem(const Item& item) {
