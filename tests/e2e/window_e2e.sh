@@ -71,7 +71,10 @@ wait_for() {
 # is unloaded before the check, so what it keeps shows up with no library name that a
 # suppression could match; this build therefore draws with SDL's software renderer (no GL at
 # all), while the normal build's run covers the GL path. Our own code is never suppressed.
-if ldd "$pegfall" | grep -q libasan; then
+# The library list is read whole before it is searched: with pipefail, `grep -q` quitting at the
+# first match could kill ldd with SIGPIPE and make the test now and then skip these settings.
+linked_libraries=$(ldd "$pegfall")
+if grep -q libasan <<<"$linked_libraries"; then
   export LSAN_OPTIONS="suppressions=$here/lsan_third_party.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
