@@ -1,5 +1,5 @@
 // Figures of the browser build, run by hand (not part of the suite):
-//   node figures.js <build/web folder> <desktop pegfall executable>
+//   NODE_PATH=$(bash node_packages.sh) node figures.js <build/web folder> <desktop pegfall executable>
 // Plays one scripted scene with 1,000 balls (the ball supply raised to 1,000 at once, a tap on
 // the board ten times a second) in headless Chromium on a phone-sized screen and reports the
 // page's main-thread time a frame and its frame interval between game seconds 20 and 30,

@@ -23,7 +23,7 @@ if ! bash "$root/tools/web" > "$root/build/web-build.log" 2>&1; then
   exit 1
 fi
 echo "browser test: web build took $(( $(date +%s) - began )) s"
-if [ ! -d "$here/node_modules/puppeteer-core" ]; then
-  (cd "$here" && npm ci --no-audit --no-fund --silent) || { echo "browser test: npm ci failed"; exit 1; }
-fi
-exec node "$here/browser_test.js" "$root/build/web" "$1"
+# The test's node packages live outside the source tree, in a cache folder keyed by the lock
+# file, so the clone holds only our own files and a changed lock file gets a fresh install.
+modules=$(bash "$here/node_packages.sh") || { echo "browser test: npm ci failed"; exit 1; }
+NODE_PATH="$modules" exec node "$here/browser_test.js" "$root/build/web" "$1"
