@@ -30,7 +30,7 @@ void GeometryBatch::AddQuad(SDL_Texture* texture, const SDL_FPoint (&corners)[4]
 void GeometryBatch::AddBlock(SDL_Texture* texture, const SurfaceBlitter::Source& texels, SDL_Point from,
                              const SDL_Rect& to, SDL_Color tint) {
   if (to.w <= 0 || to.h <= 0) return;
-  if (!straight_.HasTarget() || !texels.pixels) {
+  if (!BlendStraight(texels, from, to, tint)) {
     constexpr float atlas = ShapeAtlas::kSize;
     const auto left = static_cast<float>(to.x), top = static_cast<float>(to.y);
     const auto right = static_cast<float>(to.x + to.w), bottom = static_cast<float>(to.y + to.h);
@@ -38,8 +38,13 @@ void GeometryBatch::AddBlock(SDL_Texture* texture, const SurfaceBlitter::Source&
     const auto u = static_cast<float>(from.x), v = static_cast<float>(from.y);
     const AtlasRegion region{u / atlas, v / atlas, (u + static_cast<float>(to.w)) / atlas,
                              (v + static_cast<float>(to.h)) / atlas, 1};
-    return AddQuad(texture, corners, region, tint);
+    AddQuad(texture, corners, region, tint);
   }
+}
+
+bool GeometryBatch::BlendStraight(const SurfaceBlitter::Source& texels, SDL_Point from, const SDL_Rect& to,
+                                  SDL_Color tint) {
+  if (!straight_.HasTarget() || !texels.pixels) return false;
   Flush();
   if (sdlBehind_) {
     SDL_RenderFlush(renderer_);  // what SDL was given before lies under this block
@@ -47,6 +52,7 @@ void GeometryBatch::AddBlock(SDL_Texture* texture, const SurfaceBlitter::Source&
   }
   straight_.Blend(texels, from, to, tint);
   if (stats_) ++stats_->straightBlocks;
+  return true;
 }
 
 void GeometryBatch::SetClip(const SDL_Rect* clip) {

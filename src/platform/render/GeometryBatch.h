@@ -34,6 +34,11 @@ class GeometryBatch {
   // `to`, tinted; `texels` are the same texels in memory, for drawing them straight.
   void AddBlock(SDL_Texture* texture, const SurfaceBlitter::Source& texels, SDL_Point from, const SDL_Rect& to,
                 SDL_Color tint);
+  // When drawing straight: the `to.w` x `to.h` texels of `texels` at `from` blended over the
+  // picture at `to`, tinted, after what SDL was given before. False (nothing done) otherwise.
+  bool BlendStraight(const SurfaceBlitter::Source& texels, SDL_Point from, const SDL_Rect& to, SDL_Color tint);
+  // Whether `rect` lies wholly inside the picture and its clip.
+  bool ShowsWhole(const SDL_Rect& rect) const { return straight_.ShowsWhole(rect); }
   // A fan of triangles around `vertices[0]` through the others in order.
   void AddFan(SDL_Texture* texture, std::span<const SDL_Vertex> vertices);
   // Sends what is queued.

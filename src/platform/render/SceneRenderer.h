@@ -17,7 +17,7 @@ class Scene;
 // What the last Render drew, for tests and the frame benchmark.
 struct RenderStats {
   int geometryCalls = 0;  // batched SDL_RenderGeometry calls
-  int copyCalls = 0;      // single texture copies (text)
+  int copyCalls = 0;      // text pictures copied (through SDL, or straight, then also a block)
   int items = 0;          // renderers, particles, graphics and texts drawn
   int vertices = 0;
   int straightBlocks = 0;  // stamps blended straight into a software renderer's picture

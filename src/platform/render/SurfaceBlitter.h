@@ -24,6 +24,11 @@ class SurfaceBlitter {
   // Null, or a surface of another format, turns the blitter off.
   void SetTarget(SDL_Surface* surface);
   bool HasTarget() const { return target_ != nullptr; }
+  // Whether `rect` lies wholly inside the picture and the clip.
+  bool ShowsWhole(const SDL_Rect& rect) const {
+    return target_ && rect.x >= bounds_.x && rect.y >= bounds_.y && rect.x + rect.w <= bounds_.x + bounds_.w &&
+           rect.y + rect.h <= bounds_.y + bounds_.h;
+  }
   // Pixels outside `clip` are left alone; null: the whole picture.
   void SetClip(const SDL_Rect* clip);
   // The `to.w` x `to.h` texels from `source` at `from` (texture pixels) blended

@@ -147,8 +147,27 @@ bool TextPainter::DrawGlyph(std::string_view utf8, std::uint32_t codepoint, cons
   return true;
 }
 
+// An upright copy drawing straight takes the picture SDL's software renderer would blend: the
+// place in whole pixels as it truncates it, the picture itself when the size is its own, else
+// stretched as SDL stretches it (kept with the entry, so a text that keeps its size stretches
+// once). A stretched copy that the picture's edge or the clip would cut goes to SDL, which
+// samples a cut copy differently.
+bool TextPainter::CopyStraight(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_Color color) {
+  if (!batch_->DrawsStraight() || !entry.picture) return false;
+  const SDL_Rect to{static_cast<int>(where.x), static_cast<int>(where.y), static_cast<int>(where.w),
+                    static_cast<int>(where.h)};
+  const bool ownSize = to.w == entry.width && to.h == entry.height;
+  if (!ownSize && !batch_->ShowsWhole(to)) return false;
+  const SDL_Surface* picture = TextTextureCache::PictureAt(entry, to.w, to.h);
+  if (!picture) return false;
+  const SurfaceBlitter::Source texels{static_cast<const std::uint32_t*>(picture->pixels), picture->pitch / 4, 0};
+  return batch_->BlendStraight(texels, {0, 0}, to, color);
+}
+
 void TextPainter::Copy(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
                        SDL_Color color, SDL_RendererFlip flip) {
+  if (stats_) ++stats_->copyCalls;
+  if (angle == 0 && flip == SDL_FLIP_NONE && CopyStraight(entry, where, color)) return;
   batch_->Flush();
   SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(entry.texture, color.a);
@@ -159,7 +178,6 @@ void TextPainter::Copy(const TextTextureCache::Entry& entry, const SDL_FRect& wh
     SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &where, Degrees(angle), &centre, flip);
   }
   batch_->NoteSdlDrawing();
-  if (stats_) ++stats_->copyCalls;
 }
 
 }  // namespace engine

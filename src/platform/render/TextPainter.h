@@ -76,6 +76,8 @@ class TextPainter {
   void AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font);
   void Copy(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
             SDL_Color color, SDL_RendererFlip flip);
+  // The copy blended by our own code into the picture; false when it must go to SDL.
+  bool CopyStraight(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_Color color);
 
   SDL_Renderer* renderer_;
   FontLibrary* fonts_;

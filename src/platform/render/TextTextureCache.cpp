@@ -27,8 +27,27 @@ TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer)
 }
 
 TextTextureCache::~TextTextureCache() {
-  for (auto& [key, entry] : entries_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : entries_) Free(entry);
+}
+
+void TextTextureCache::Free(Entry& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  SDL_FreeSurface(entry.picture);
+  SDL_FreeSurface(entry.stretched);
+  entry = {};
+}
+
+const SDL_Surface* TextTextureCache::PictureAt(const Entry& entry, int width, int height) {
+  if (!entry.picture || width < 1 || height < 1) return nullptr;
+  if (width == entry.picture->w && height == entry.picture->h) return entry.picture;
+  if (entry.stretched && entry.stretched->w == width && entry.stretched->h == height) return entry.stretched;
+  SDL_FreeSurface(entry.stretched);
+  entry.stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (entry.stretched && SDL_SoftStretchLinear(entry.picture, nullptr, entry.stretched, nullptr) != 0) {
+    SDL_FreeSurface(entry.stretched);
+    entry.stretched = nullptr;
+  }
+  return entry.stretched;
 }
 
 const TextTextureCache::Entry* TextTextureCache::Get(TTF_Font* font, std::string_view fontName, int pixelSize,
@@ -67,9 +86,12 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
   entry.texture = SDL_CreateTextureFromSurface(renderer_, picture);
   entry.width = picture->w;
   entry.height = picture->h;
-  SDL_FreeSurface(picture);
+  // Kept for drawing straight when it is in the one layout that is blended that way.
+  if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && picture->pitch % 4 == 0) entry.picture = picture;
+  else SDL_FreeSurface(picture);
   if (!entry.texture) {
     Log::Warning("SceneRenderer: could not make a texture for the text '" + terminated + "': " + SDL_GetError());
+    Free(entry);
     return {};
   }
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -83,7 +105,7 @@ void TextTextureCache::DropUnused(std::uint64_t frame, std::uint64_t maxAge) {
       ++item;
       continue;
     }
-    if (item->second.texture) SDL_DestroyTexture(item->second.texture);
+    Free(item->second);
     const auto dropped = item++;
     if (spare_.size() < kSpareEntries)
       spare_.push_back(entries_.extract(dropped));

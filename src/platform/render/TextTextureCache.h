@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -16,7 +17,9 @@ namespace engine {
 // Pictures of text lines, drawn once in white by SDL_ttf and kept as textures, keyed by font,
 // pixel size and text; drawing tints them (texture colour and alpha). Counters change their
 // text often, so entries unused for a while are dropped. Looking up an existing entry
-// allocates nothing. Owns the textures; the renderer must outlive this cache.
+// allocates nothing. Each entry also keeps its picture in memory, and the picture stretched to
+// the last other size it was asked at, for a painter that blends text straight into a software
+// renderer's picture. Owns the textures and pictures; the renderer must outlive this cache.
 class TextTextureCache {
  public:
   struct Entry {
@@ -24,6 +27,10 @@ class TextTextureCache {
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
+    SDL_Surface* picture = nullptr;  // the same texels in memory (ARGB8888), or null
+    // The picture stretched as SDL's software renderer stretches a copy: made on demand, so it
+    // changes in an entry the caller holds as const.
+    mutable SDL_Surface* stretched = nullptr;
   };
 
   explicit TextTextureCache(SDL_Renderer* renderer);
@@ -35,6 +42,9 @@ class TextTextureCache {
   // for an empty text or one that could not be drawn (reported once).
   const Entry* Get(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text,
                    std::uint64_t frame);
+  // The entry's picture at `width` x `height` pixels (the one kept, or stretched linearly to
+  // that size and kept until another size is asked for); null when there is none.
+  static const SDL_Surface* PictureAt(const Entry& entry, int width, int height);
   // Drops the entries not used in the last `maxAge` frames.
   void DropUnused(std::uint64_t frame, std::uint64_t maxAge);
   std::size_t Count() const { return entries_.size(); }
@@ -68,6 +78,7 @@ class TextTextureCache {
   using Map = std::unordered_map<Key, Entry, Hash, Equal>;
   Map::iterator Add(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text);
   Entry Draw(TTF_Font* font, std::string_view text);
+  static void Free(Entry& entry);
 
   static constexpr std::size_t kSpareEntries = 256;
   static constexpr std::size_t kRoomPerString = 48;

@@ -102,6 +102,39 @@ class StraightDrawing : public render_testing::RenderFixture {
     image.SetFillMethod(engine::Image::FillMethod::Horizontal);
     image.SetFillAmount(0.6f);
   }
+  // Renders the scene through SDL, then straight, and expects the two pictures to agree: SDL's
+  // blends round each layer down a little, ours to the nearest, so a few levels apart where
+  // several see-through layers meet, and nowhere a pixel out of place. Returns both frames' stats.
+  std::pair<engine::RenderStats, engine::RenderStats> ExpectSamePicture() {
+    renderer.SetStraightDrawing(false);
+    const engine::RenderStats throughSdl = Render();
+    const auto expected = Picture();
+    renderer.SetStraightDrawing(true);
+    EXPECT_TRUE(renderer.DrawsStraight()) << "an offscreen target's picture is known";
+    const engine::RenderStats straight = Render();
+    const auto actual = Picture();
+    int worst = 0, differing = 0;
+    double total = 0;
+    std::size_t worstAt = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+      const int d = std::max({std::abs(byte(expected[i].r) - byte(actual[i].r)),
+                              std::abs(byte(expected[i].g) - byte(actual[i].g)),
+                              std::abs(byte(expected[i].b) - byte(actual[i].b))});
+      if (d > 0) ++differing;
+      total += d;
+      if (d > worst) {
+        worst = d;
+        worstAt = i;
+      }
+    }
+    const auto column = static_cast<int>(worstAt % 540), row = static_cast<int>(worstAt / 540);
+    EXPECT_LT(total / static_cast<double>(expected.size()), 0.5) << "on average under half a level";
+    EXPECT_LE(worst, 6) << differing << " pixels differ; the most at column " << column << ", row " << row << ": "
+                        << render_testing::Describe(expected[worstAt]) << " through SDL, "
+                        << render_testing::Describe(actual[worstAt]) << " straight";
+    return {throughSdl, straight};
+  }
   std::vector<engine::Color> Picture() {
     std::vector<engine::Color> pixels;
     pixels.reserve(static_cast<std::size_t>(target.Width()) * target.Height());
@@ -113,39 +146,55 @@ class StraightDrawing : public render_testing::RenderFixture {
 
 TEST_F(StraightDrawing, GivesTheSamePictureAsDrawingThroughSdl) {
   BuildScene();
-  renderer.SetStraightDrawing(false);
-  const engine::RenderStats& throughSdl = Render();
+  const auto [throughSdl, straight] = ExpectSamePicture();
   EXPECT_EQ(throughSdl.straightBlocks, 0);
-  const auto expected = Picture();
-  renderer.SetStraightDrawing(true);
-  ASSERT_TRUE(renderer.DrawsStraight()) << "an offscreen target's picture is known";
-  const engine::RenderStats& straight = Render();
-  EXPECT_GT(straight.straightBlocks, 300) << "balls, coins, discs and notes";
-  EXPECT_GT(straight.copyCalls, 0) << "the text still goes through SDL";
-  const auto actual = Picture();
-  int worst = 0, differing = 0;
-  double total = 0;
-  std::size_t worstAt = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-    const int d = std::max({std::abs(byte(expected[i].r) - byte(actual[i].r)),
-                            std::abs(byte(expected[i].g) - byte(actual[i].g)),
-                            std::abs(byte(expected[i].b) - byte(actual[i].b))});
-    if (d > 0) ++differing;
-    total += d;
-    if (d > worst) {
-      worst = d;
-      worstAt = i;
-    }
-  }
-  const auto column = static_cast<int>(worstAt % 540), row = static_cast<int>(worstAt / 540);
-  // SDL's blends round each layer down a little, ours to the nearest: a few levels apart where
-  // several see-through layers meet, and nowhere a pixel out of place.
-  EXPECT_LT(total / static_cast<double>(expected.size()), 0.5) << "on average under half a level";
-  EXPECT_LE(worst, 6) << differing << " pixels differ; the most at column " << column << ", row " << row << ": "
-                      << render_testing::Describe(expected[worstAt]) << " through SDL, "
-                      << render_testing::Describe(actual[worstAt]) << " straight";
+  EXPECT_GT(straight.straightBlocks, 300) << "balls, coins, discs, notes and the text";
+  EXPECT_GT(straight.copyCalls, 0);
 }
+
+// Text pictures blended by our own code sit where SDL puts them, in whole pixels, and a text
+// drawn at another size than its picture's is stretched as SDL stretches it: each case a label
+// at a place between pixels and a size that is or is not the picture's own, plain or outlined,
+// whole or cut by the picture's edge (which goes to SDL when stretched), over a ball.
+struct TextCase {
+  const char* what;
+  float x, y;  // pixels from the centre of the picture
+  int fontSize;
+  float characterSize;
+  Color color;
+  bool outlined;
+  bool straight;  // whether the text itself is blended by our code
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
+
+class StraightText : public StraightDrawing, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(StraightText, LandsAndStretchesAsSdlDrawsIt) {
+  const TextCase& c = GetParam();
+  const Vector3 at{c.x / render_testing::PixelsPerUnit(), c.y / render_testing::PixelsPerUnit(), 0};
+  AddCamera();
+  Mesh(at, MeshKind::Sphere, 0.4f, {0.2f, 0.3f, 1, 1}, 0);
+  auto& label = *CreateAt("label", at).AddComponent<engine::TextMesh>();
+  label.SetText("Pegs 1,250");
+  label.SetColor(c.color);
+  label.SetFontSize(c.fontSize);
+  label.SetCharacterSize(c.characterSize);
+  if (c.outlined) label.SetOutlineColor({0, 0, 0, 0.8f});
+  const auto [throughSdl, straight] = ExpectSamePicture();
+  EXPECT_GT(throughSdl.copyCalls, 0) << "the text is drawn";
+  EXPECT_EQ(straight.straightBlocks > 1, c.straight) << "the ball is one block, the text's copies the others";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StraightText,
+    ::testing::Values(TextCase{"own size, between pixels", 0.31f, 0.77f, 10, 0.1f, {1, 1, 1, 1}, false, true},
+                      TextCase{"stretched a little", 0.5f, 0.25f, 10, 0.1043f, {1, 0.8f, 0.2f, 1}, false, true},
+                      TextCase{"shrunk, see-through", -80.6f, 70.2f, 16, 0.083f, {0.3f, 0.9f, 0.4f, 0.7f}, false, true},
+                      TextCase{"outlined and stretched", 30.4f, -150.5f, 12, 0.1127f, {1, 1, 1, 1}, true, true},
+                      TextCase{"cut by the left edge, stretched", -262.3f, 0, 20, 0.1061f, {1, 0.4f, 0.4f, 1}, true, false},
+                      TextCase{"cut by the top edge, own size", 0.2f, 478.6f, 20, 0.1f, {0.4f, 0.6f, 1, 1}, false, true}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return "case" + std::to_string(info.index); });
 
 // The blend itself, pixel by pixel, against the sums it stands for; and what it leaves alone.
 TEST(SurfaceBlitter, BlendsTintsAndClipsLikeTheBlendMode) {
