@@ -183,17 +183,19 @@ TEST_P(StraightText, LandsAndStretchesAsSdlDrawsIt) {
   if (c.outlined) label.SetOutlineColor({0, 0, 0, 0.8f});
   const auto [throughSdl, straight] = ExpectSamePicture();
   EXPECT_GT(throughSdl.copyCalls, 0) << "the text is drawn";
-  EXPECT_EQ(straight.straightBlocks > 1, c.straight) << "the ball is one block, the text's copies the others";
+  EXPECT_EQ(straight.straightBlocks > 1, c.straight) << "the ball is one block, the text's copies the others: " << straight.straightBlocks << " blocks, " << straight.copyCalls << " copies";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StraightText,
-    ::testing::Values(TextCase{"own size, between pixels", 0.31f, 0.77f, 10, 0.1f, {1, 1, 1, 1}, false, true},
-                      TextCase{"stretched a little", 0.5f, 0.25f, 10, 0.1043f, {1, 0.8f, 0.2f, 1}, false, true},
-                      TextCase{"shrunk, see-through", -80.6f, 70.2f, 16, 0.083f, {0.3f, 0.9f, 0.4f, 0.7f}, false, true},
-                      TextCase{"outlined and stretched", 30.4f, -150.5f, 12, 0.1127f, {1, 1, 1, 1}, true, true},
-                      TextCase{"cut by the left edge, stretched", -262.3f, 0, 20, 0.1061f, {1, 0.4f, 0.4f, 1}, true, false},
-                      TextCase{"cut by the top edge, own size", 0.2f, 478.6f, 20, 0.1f, {0.4f, 0.6f, 1, 1}, false, true}),
+    // At about 83 pixels a world unit: a line height of 17.0012 pixels is drawn at 17 and copied
+    // at its own size; 17.46 is drawn at 17 and stretched; 17.69 is drawn at 18 and shrunk.
+    ::testing::Values(TextCase{"own size, between pixels", 0.31f, 0.77f, 10, 0.02045f, {1, 1, 1, 1}, false, true},
+                      TextCase{"stretched a little", 0.5f, 0.25f, 10, 0.021f, {1, 0.8f, 0.2f, 1}, false, true},
+                      TextCase{"shrunk, see-through", -80.6f, 70.2f, 16, 0.0133f, {0.3f, 0.9f, 0.4f, 0.7f}, false, true},
+                      TextCase{"outlined and stretched", 30.4f, -150.5f, 12, 0.0205f, {1, 1, 1, 1}, true, true},
+                      TextCase{"cut by the left edge, stretched", -262.3f, 0, 20, 0.0135f, {1, 0.4f, 0.4f, 1}, true, false},
+                      TextCase{"cut by the top edge, own size", 0.2f, 478.6f, 20, 0.01203f, {0.4f, 0.6f, 1, 1}, false, true}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return "case" + std::to_string(info.index); });
 
 // The blend itself, pixel by pixel, against the sums it stands for; and what it leaves alone.
