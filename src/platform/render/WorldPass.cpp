@@ -27,7 +27,7 @@ constexpr int kFlatQueue = Material::kTransparentQueue;
 constexpr std::size_t kMaxKeptKeys = 64;
 
 // With thousands of balls the components, their objects and their transforms lie strewn over the
-// heap, and each read needs the one before it (list entry, component, object). So the pass asks
+// heap, and each read needs the one before it (list entry, component, object). So the gather asks
 // for the components some entries ahead and, once those have arrived, for their transforms half
 // as far ahead: the misses of several items overlap instead of following one another.
 constexpr std::size_t kFetchComponentsAhead = 8;
@@ -66,6 +66,7 @@ void WorldPass::Gather(const Scene& scene) {
     const auto& entries = lists[pick]->Entries();
     if (at[pick] + kFetchComponentsAhead < entries.size())
       __builtin_prefetch(entries[at[pick] + kFetchComponentsAhead].component);
+    if (at[pick] + kFetchTransformsAhead < entries.size()) FetchTransformOf(entries[at[pick] + kFetchTransformsAhead].component);
     Take(*entries[at[pick]++].component, static_cast<Kind>(pick));
   }
   PutInKeyOrder();
@@ -73,23 +74,48 @@ void WorldPass::Gather(const Scene& scene) {
 
 void WorldPass::Take(Component& component, Kind kind) {
   if (component.IsMarkedForDestroy()) return;
-  int order = 0, queue = kFlatQueue;
+  Item item{};
+  item.kind = kind;
+  item.component = &component;
+  item.queue = kFlatQueue;
   switch (kind) {
-    case Kind::Sprite: order = static_cast<SpriteRenderer&>(component).SortingOrder(); break;
-    case Kind::Mesh: {
-      const auto& mesh = static_cast<MeshRenderer&>(component);
-      order = mesh.SortingOrder();
-      queue = mesh.RenderedMaterial().RenderQueue();
-      break;
-    }
-    case Kind::WorldText: order = static_cast<TextMesh&>(component).SortingOrder(); break;
+    case Kind::Sprite: Record(static_cast<const SpriteRenderer&>(component), item); break;
+    case Kind::Mesh: Record(static_cast<const MeshRenderer&>(component), item); break;
+    case Kind::WorldText: item.order = static_cast<TextMesh&>(component).SortingOrder(); break;
     case Kind::Particles:
       if (static_cast<ParticleSystem&>(component).Particles().empty()) return;
-      order = kParticleSortingOrder;
+      item.order = kParticleSortingOrder;
       break;
     case Kind::Count: return;
   }
-  gathered_.push_back({order, queue, kind, KeyOf(order, queue), &component});
+  item.key = KeyOf(item.order, item.queue);
+  gathered_.push_back(item);
+}
+
+void WorldPass::Record(const SpriteRenderer& sprite, Item& item) {
+  const Transform& transform = sprite.transform();
+  item.order = sprite.SortingOrder();
+  item.shape = static_cast<std::uint8_t>(sprite.Shape());
+  item.position = transform.Position();
+  item.size = sprite.WorldSize();
+  // A circle as wide as it is high never turns (see DrawSprite).
+  if (sprite.Shape() != SpriteShape::Circle || item.size.x != item.size.y) item.rotation = transform.Rotation();
+  item.color = ToSdlColor(sprite.GetColor());
+  item.corner = sprite.CornerRadius();
+}
+
+void WorldPass::Record(const MeshRenderer& mesh, Item& item) {
+  const Transform& transform = mesh.transform();
+  const Material& material = mesh.RenderedMaterial();
+  item.order = mesh.SortingOrder();
+  item.queue = material.RenderQueue();
+  item.shape = static_cast<std::uint8_t>(mesh.Mesh());
+  item.position = transform.Position();
+  const Vector3 scale = transform.LossyScale();
+  item.size = {mesh.Size().x * std::abs(scale.x), mesh.Size().y * std::abs(scale.y)};
+  // Balls and coins are drawn face on, unturned.
+  if (mesh.Mesh() != MeshKind::Sphere && mesh.Mesh() != MeshKind::Cylinder) item.rotation = transform.Rotation();
+  item.color = ToSdlColor(material.MainColor());
 }
 
 std::uint32_t WorldPass::KeyOf(int order, int queue) {
@@ -129,17 +155,13 @@ void WorldPass::PutInKeyOrder() {
 void WorldPass::Draw(const CameraView& view, RenderStats& stats) {
   view_ = &view;
   stats_ = &stats;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i + kFetchComponentsAhead < items_.size()) __builtin_prefetch(items_[i + kFetchComponentsAhead].component);
-    if (i + kFetchTransformsAhead < items_.size()) FetchTransformOf(items_[i + kFetchTransformsAhead].component);
-    DrawItem(items_[i]);
-  }
+  for (const Item& item : items_) DrawItem(item);
 }
 
 void WorldPass::DrawItem(const Item& item) {
   switch (item.kind) {
-    case Kind::Sprite: return DrawSprite(static_cast<const SpriteRenderer&>(*item.component));
-    case Kind::Mesh: return DrawMesh(static_cast<const MeshRenderer&>(*item.component));
+    case Kind::Sprite: return DrawSprite(item);
+    case Kind::Mesh: return DrawMesh(item);
     case Kind::WorldText: return DrawText(static_cast<const TextMesh&>(*item.component));
     case Kind::Particles: return DrawParticles(static_cast<const ParticleSystem&>(*item.component));
     case Kind::Count: return;
@@ -153,43 +175,43 @@ bool WorldPass::Project(Vector3 world, OnScreen& out) const {
   return true;
 }
 
-void WorldPass::DrawSprite(const SpriteRenderer& sprite) {
-  const Transform& transform = sprite.transform();
+void WorldPass::DrawSprite(const Item& sprite) {
   OnScreen p{};
-  if (!Project(transform.Position(), p)) return;
-  const Vector2 size = sprite.WorldSize() * p.pixelsPerUnit;
-  const bool round = sprite.Shape() == SpriteShape::Circle && size.x == size.y;
-  const float angle = round ? 0 : -view_->ScreenAngle(transform.Rotation());
+  if (!Project(sprite.position, p)) return;
+  const Vector2 size = sprite.size * p.pixelsPerUnit;
+  const auto shape = static_cast<SpriteShape>(sprite.shape);
+  const bool round = shape == SpriteShape::Circle && size.x == size.y;
+  const float angle = round ? 0 : -view_->ScreenAngle(sprite.rotation);
   const Placement at{p.at, size.x / 2, size.y / 2, angle};
-  const SDL_Color color = ToSdlColor(sprite.GetColor());
-  switch (sprite.Shape()) {
-    case SpriteShape::Circle: shapes_->Ellipse(at, color); break;
+  switch (shape) {
+    case SpriteShape::Circle: shapes_->Ellipse(at, sprite.color); break;
     case SpriteShape::RoundedRectangle:
-      shapes_->RoundedRect(at, sprite.CornerRadius() * std::min(size.x, size.y), color);
+      shapes_->RoundedRect(at, sprite.corner * std::min(size.x, size.y), sprite.color);
       break;
-    case SpriteShape::Image: images_->Draw(sprite.ImageName(), at, color, sprite.FlipX()); break;
+    case SpriteShape::Image: {
+      const auto& image = static_cast<const SpriteRenderer&>(*sprite.component);
+      images_->Draw(image.ImageName(), at, sprite.color, image.FlipX());
+      break;
+    }
   }
   ++stats_->items;
 }
 
-void WorldPass::DrawMesh(const MeshRenderer& mesh) {
-  const Transform& transform = mesh.transform();
+void WorldPass::DrawMesh(const Item& mesh) {
   OnScreen p{};
-  if (!Project(transform.Position(), p)) return;
-  const Vector3 scale = transform.LossyScale();
-  const float width = mesh.Size().x * std::abs(scale.x) * p.pixelsPerUnit;
-  const float height = mesh.Size().y * std::abs(scale.y) * p.pixelsPerUnit;
-  const SDL_Color color = ToSdlColor(mesh.RenderedMaterial().MainColor());
-  const MeshKind kind = mesh.Mesh();
+  if (!Project(mesh.position, p)) return;
+  const float width = mesh.size.x * p.pixelsPerUnit;
+  const float height = mesh.size.y * p.pixelsPerUnit;
+  const auto kind = static_cast<MeshKind>(mesh.shape);
   if (kind == MeshKind::Sphere) {
-    shapes_->Ball({p.at, width / 2, height / 2, 0}, color);
+    shapes_->Ball({p.at, width / 2, height / 2, 0}, mesh.color);
   } else if (kind == MeshKind::Cylinder) {
-    shapes_->Coin({p.at, width / 2, width / 2, 0}, color);  // face on: its diameter is the x size
+    shapes_->Coin({p.at, width / 2, width / 2, 0}, mesh.color);  // face on: its diameter is the x size
   } else {
-    const Placement at{p.at, width / 2, height / 2, -view_->ScreenAngle(transform.Rotation())};
-    if (kind == MeshKind::Circle) shapes_->Ellipse(at, color);
-    else if (kind == MeshKind::Capsule) shapes_->RoundedRect(at, std::min(width, height) / 2, color);
-    else shapes_->Rect(at, color);  // Quad, Box
+    const Placement at{p.at, width / 2, height / 2, -view_->ScreenAngle(mesh.rotation)};
+    if (kind == MeshKind::Circle) shapes_->Ellipse(at, mesh.color);
+    else if (kind == MeshKind::Capsule) shapes_->RoundedRect(at, std::min(width, height) / 2, mesh.color);
+    else shapes_->Rect(at, mesh.color);  // Quad, Box
   }
   ++stats_->items;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -28,6 +30,12 @@ struct RenderStats;
 // The indexes are in creation order already, so the drawing order is a merge of them and a
 // distribution over the few sorting keys there are: no comparison sort of the items. Keeps its
 // lists between frames, so a warm frame allocates nothing. Borrows the painters.
+//
+// The gather reads what a sprite or a mesh is drawn with (place, size, turn, colour, shape)
+// into its item, once, while the component and its transform are in the cache: with thousands
+// of balls strewn over the heap, drawing then walks the items alone instead of fetching each
+// component and transform a second time. Texts, particle systems and images are drawn from
+// their components.
 class WorldPass {
  public:
   // Particle systems carry no sorting order; they draw as effects at this one, over the board
@@ -46,8 +54,15 @@ class WorldPass {
     int order;
     int queue;
     Kind kind;
-    std::uint32_t key;  // into keys_
+    std::uint8_t shape;  // a sprite's SpriteShape, a mesh's MeshKind
+    std::uint32_t key;   // into keys_
     Component* component;
+    // Sprites and meshes: as read from the component and its transform when gathered.
+    Vector3 position;
+    Vector2 size;         // in world units, the transform's scale in it
+    Quaternion rotation;  // only read for shapes that turn
+    SDL_Color color;
+    float corner;         // a rounded sprite's corner, as a fraction of its shorter side
   };
   // One sorting key (sorting order, then render queue) and where its items go.
   struct Key {
@@ -57,6 +72,9 @@ class WorldPass {
     std::size_t next;
   };
   void Take(Component& component, Kind kind);
+  // Fills the item with what a sprite or a mesh is drawn with.
+  static void Record(const SpriteRenderer& sprite, Item& item);
+  static void Record(const MeshRenderer& mesh, Item& item);
   std::uint32_t KeyOf(int order, int queue);
   void PutInKeyOrder();
   // A world point on screen: pixels (y down), and the pixels per world unit at its depth.
@@ -66,8 +84,8 @@ class WorldPass {
   };
   bool Project(Vector3 world, OnScreen& out) const;
   void DrawItem(const Item& item);
-  void DrawSprite(const SpriteRenderer& sprite);
-  void DrawMesh(const MeshRenderer& mesh);
+  void DrawSprite(const Item& sprite);
+  void DrawMesh(const Item& mesh);
   void DrawText(const TextMesh& text);
   void DrawParticles(const ParticleSystem& system);
 
