@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/PathWaypoints.h"
@@ -13,6 +15,11 @@
 
 void MoneyRouter::OnBeforeFirstFrame() {
   waypoints = TakeWaypoints(path, *this, "MoneyRouter");
+  if (!waypoints.empty()) {
+    auto route = std::make_shared<engine::TweenRoute>();
+    route->Build(waypoints, engine::PathShape::CatmullRom);
+    route_ = std::move(route);
+  }
   const std::string where = "MoneyRouter on '" + gameObject().Name() + "'";
   if (std::any_of(moneyObjects.begin(), moneyObjects.end(), [](const engine::TemplateRef& t) { return !t; }))
     engine::Log::Warning(where + " has empty entries in moneyObjects; picks of them launch nothing");
@@ -33,7 +40,7 @@ int MoneyRouter::LaunchSize(float moneyGained) const {
 }
 
 void MoneyRouter::GenerateMoney(float moneyGained) {
-  if (moneyObjects.empty() || waypoints.empty()) return;
+  if (moneyObjects.empty() || !route_) return;
   StartRoutine(Launch(LaunchSize(moneyGained)));
 }
 
@@ -51,7 +58,7 @@ void MoneyRouter::LaunchOne() {
   engine::Engine& engine = *engine::Engine::Current();
   engine::GameObject& money = engine.pool().Spawn(*kind, waypoints.front(), engine::Random::Rotation());
   engine.tweens()
-      .AlongPath(money.transform(), waypoints, moveTime, engine::PathShape::CatmullRom)
+      .AlongRoute(money.transform(), route_, moveTime)
       .FaceAhead(kFaceAhead)
       .WhenDone([router = engine::Ref<MoneyRouter>(this), flying = engine::Ref<engine::GameObject>(&money)] {
         if (!flying) return;

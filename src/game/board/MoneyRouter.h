@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/assets/TemplateRef.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
+#include "platform/tween/TweenRoute.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -17,9 +19,13 @@ class ComponentRegistry;
 // along a curved path and go back to the pool when they arrive. The size of a launch follows
 // the wallet total it is told (clamped to 1..maxMoneyAmount), one object per frame. A flight
 // belongs to its tween, so objects in the air still go back to the pool if the router dies.
+// Every flight follows the same curve, built once when the router starts (a board brings its
+// own router, so a new board builds its own) and shared by the flights' tweens.
 class MoneyRouter : public engine::Component {
  public:
   const std::vector<engine::Ref<engine::GameObject>>& ReturnPath() const { return path; }
+  // The curve the money flies along (null before the router starts or without path points).
+  const engine::TweenRoute* Route() const { return route_.get(); }
 
   // Handler of the hub's MoneyGained: `moneyGained` is the wallet total after the gain.
   void GenerateMoney(float moneyGained);
@@ -39,6 +45,10 @@ class MoneyRouter : public engine::Component {
   engine::Routine Launch(int count);
   void LaunchOne();
   static void ReturnToPool(engine::GameObject& money);
+
+  // The curve every flight follows; held by the flights too, so it outlives a destroyed router.
+  // Null until the router starts, and while it has no path points.
+  std::shared_ptr<const engine::TweenRoute> route_;
 
   std::vector<engine::Ref<engine::GameObject>> path;
   float moveTime = 2;

@@ -46,6 +46,16 @@ class Transform {
   void SetPosition(Vector3 position);
   Quaternion Rotation() const;
   void SetRotation(Quaternion rotation);
+  // SetRotation for a rotation already of unit length (as Quaternion::Normalized returns it): a
+  // root object takes it as it is, without normalising it again.
+  void SetUnitRotation(Quaternion unit) {
+    if (parent_) {
+      SetRotation(unit);
+      return;
+    }
+    localRotation_ = unit;
+    Touch();
+  }
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
   // World scale as far as a scale vector can say it (exact without rotated non-uniform parents).

@@ -60,6 +60,7 @@ struct TweenRecord {
   Vector3 from;
   Vector3 to;
   float faceAhead = 0;  // fraction of the path to look ahead; 0 leaves rotation alone
+  std::uint32_t pathFrame = 0;  // frames the path has been applied (its shared route's memo key)
   int vibrato = 10;
   float elasticity = 1;
   TweenPath path;

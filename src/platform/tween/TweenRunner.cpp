@@ -83,6 +83,19 @@ void PrefetchTarget(const TweenRecord& record) {
   if (record.faceAhead > 0) record.path.Prefetch(PathReader::LookAhead);
 }
 
+// Where a path's follower is at `progress` and, when `facing`, the rotation that points its
+// forward axis at the point `ahead` on the route (none when the two points coincide).
+RoutePose PoseAt(const TweenPath& path, float progress, bool facing, float ahead) {
+  RoutePose pose;
+  pose.position = path.PointAt(progress);
+  if (!facing) return pose;
+  const Vector3 towards = path.PointAt(ahead, PathReader::LookAhead) - pose.position;
+  pose.turned = towards.SquaredLength() > 1e-12f;
+  // Normalised as SetRotation would: a root follower ends on the same bits it always did.
+  if (pose.turned) pose.rotation = Quaternion::LookRotation(towards).Normalized();
+  return pose;
+}
+
 float CheckedDuration(float duration) {
   if (duration >= 0 && std::isfinite(duration)) return duration;
   Log::Error("A tween's duration must be zero or more seconds, not " + std::to_string(duration) +
@@ -192,6 +205,18 @@ PathTween TweenRunner::AlongPath(Transform& transform, std::span<const Vector3> 
   }
   const std::uint32_t slot = Start(TweenKind::Path, transform.gameObject(), duration);
   records_[slot].path.Build(points, shape);
+  return HandleOf<PathTween>(slot);
+}
+
+PathTween TweenRunner::AlongRoute(Transform& transform, std::shared_ptr<const TweenRoute> route,
+                                  float duration) {
+  if (!route || route->Empty()) {
+    Log::Error("A path tween of '" + transform.gameObject().Name() +
+               "' was given a route without points; it was not started");
+    return {};
+  }
+  const std::uint32_t slot = Start(TweenKind::Path, transform.gameObject(), duration);
+  records_[slot].path.Share(std::move(route));
   return HandleOf<PathTween>(slot);
 }
 
@@ -431,12 +456,19 @@ bool TweenRunner::Apply(std::uint32_t slot, EngineObject& target, float progress
 
 void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float progress,
                             float travel) {
-  const Vector3 position = record.path.PointAt(progress);
-  transform.SetPosition(position);
-  if (!(record.faceAhead > 0)) return;
-  const float aheadFraction = std::clamp(progress + record.faceAhead * travel, 0.f, 1.f);
-  const Vector3 towards = record.path.PointAt(aheadFraction, PathReader::LookAhead) - position;
-  if (towards.SquaredLength() > 1e-12f) transform.SetRotation(Quaternion::LookRotation(towards));
+  const bool facing = record.faceAhead > 0;
+  const float ahead = facing ? std::clamp(progress + record.faceAhead * travel, 0.f, 1.f) : 0.f;
+  const std::uint32_t frame = record.pathFrame++;
+  // Followers of a shared route started alike get the same poses frame by frame: the route
+  // keeps them, so only the first works them out.
+  const TweenRoute* shared = record.path.SharedRoute();
+  RoutePose pose;
+  if (!shared || !shared->FindPose(frame, progress, facing, ahead, pose)) {
+    pose = PoseAt(record.path, progress, facing, ahead);
+    if (shared) shared->KeepPose(frame, progress, facing, ahead, pose);
+  }
+  transform.SetPosition(pose.position);
+  if (pose.turned) transform.SetUnitRotation(pose.rotation);
 }
 
 void TweenRunner::Finish(std::uint32_t slot) {

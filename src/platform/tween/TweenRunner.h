@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,9 +44,9 @@ class Transform;
 //
 // Memory: tween records are pooled and reused, callbacks are stored in the record
 // (TweenCallback), and path points are kept in the record with their storage (records that
-// held a path are handed to path tweens first). So once the pool has grown to the most tweens
-// (and path tweens) alive at once, and path storage to the longest route, starting and
-// finishing tweens allocates nothing.
+// held a path are handed to path tweens first), or shared with other tweens (AlongRoute). So
+// once the pool has grown to the most tweens (and path tweens) alive at once, and path storage
+// to the longest route, starting and finishing tweens allocates nothing.
 class TweenRunner {
  public:
   TweenRunner();
@@ -77,6 +78,9 @@ class TweenRunner {
                       PathShape shape = PathShape::Linear);
   PathTween AlongPath(Transform& transform, std::initializer_list<Vector3> points,
                       float duration, PathShape shape = PathShape::Linear);
+  // The same along a route built once and shared by many followers (see TweenRoute): nothing
+  // is copied or built per tween. `route` must hold at least one point.
+  PathTween AlongRoute(Transform& transform, std::shared_ptr<const TweenRoute> route, float duration);
 
   // Fades the sprite's alpha, leaving its colour channels as they are at each frame.
   Tween AlphaTo(SpriteRenderer& sprite, float alpha, float duration);

@@ -32,13 +32,18 @@ bool ReadChannel(std::string_view two, float& channel) {
   return true;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, const std::optional<Color>& color) {
+// Adds text in a colour at the end of the first `used` runs of `runs`, merged into the last one
+// when it has the same colour; the runs past `used` are storage from an earlier parse.
+void Append(std::vector<TextRun>& runs, std::size_t& used, std::string_view text, const std::optional<Color>& color) {
   if (text.empty()) return;
-  if (!runs.empty() && runs.back().color == color) {
-    runs.back().text.append(text);
+  if (used > 0 && runs[used - 1].color == color) {
+    runs[used - 1].text.append(text);
     return;
   }
-  runs.push_back({std::string(text), color});
+  if (used == runs.size()) runs.emplace_back();
+  runs[used].text.assign(text);
+  runs[used].color = color;
+  ++used;
 }
 
 }  // namespace
@@ -65,9 +70,18 @@ std::size_t RichText::MatchClosingTag(std::string_view text) {
 
 std::vector<TextRun> RichText::Parse(std::string_view markup) {
   std::vector<TextRun> runs;
-  std::vector<Color> open;
+  Parse(markup, runs);
+  return runs;
+}
+
+void RichText::Parse(std::string_view markup, std::vector<TextRun>& runs) {
+  // The colours open at each point, innermost last; kept from parse to parse (per thread), so
+  // marked-up text allocates nothing once warm.
+  thread_local std::vector<Color> open;
+  open.clear();
+  std::size_t used = 0;
   std::size_t plainStart = 0;
-  auto current = [&open]() -> std::optional<Color> {
+  auto current = []() -> std::optional<Color> {
     if (open.empty()) return std::nullopt;
     return open.back();
   };
@@ -81,14 +95,14 @@ std::vector<TextRun> RichText::Parse(std::string_view markup) {
       ++i;
       continue;
     }
-    Append(runs, markup.substr(plainStart, i - plainStart), current());
+    Append(runs, used, markup.substr(plainStart, i - plainStart), current());
     if (opens) open.push_back(color);
     else open.pop_back();
     i += tagLength;
     plainStart = i;
   }
-  Append(runs, markup.substr(plainStart), current());
-  return runs;
+  Append(runs, used, markup.substr(plainStart), current());
+  runs.resize(used);
 }
 
 std::string RichText::Strip(std::string_view markup) {

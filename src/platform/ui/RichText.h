@@ -24,6 +24,9 @@ class RichText {
  public:
   // The text cut into runs, neighbours of the same colour merged; empty text gives no runs.
   static std::vector<TextRun> Parse(std::string_view markup);
+  // The same into `runs`, reusing its storage: the list and the texts of the runs it keeps, so
+  // a text of the same shape as the last (a counter, a level) allocates nothing.
+  static void Parse(std::string_view markup, std::vector<TextRun>& runs);
   // The text as shown, with the well-formed colour tags removed.
   static std::string Strip(std::string_view markup);
 

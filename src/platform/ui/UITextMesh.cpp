@@ -8,7 +8,8 @@
 namespace engine {
 
 void UITextMesh::SetText(std::string rawText) {
-  rawText_ = std::move(rawText);
+  if (rawText == rawText_) return;  // the same text: the runs stand as they are
+  rawText_.swap(rawText);
   Reparse();
 }
 
@@ -35,12 +36,15 @@ bool UITextMesh::SetFontSize(float size) {
 }
 
 void UITextMesh::Reparse() {
+  // Into the runs' own storage: a label changing to a text of the same shape allocates nothing.
   if (richText_) {
-    runs_ = RichText::Parse(rawText_);
+    RichText::Parse(rawText_, runs_);
     return;
   }
-  runs_.clear();
-  if (!rawText_.empty()) runs_.push_back({rawText_, std::nullopt});
+  runs_.resize(rawText_.empty() ? 0 : 1);
+  if (rawText_.empty()) return;
+  runs_.front().text.assign(rawText_);
+  runs_.front().color.reset();
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 namespace engine {
 
 // A UI label with colour markup (see RichText): the raw text as authored, and the coloured
-// runs a renderer draws. The runs are parsed when the text is set, not every frame. Runs with
+// runs a renderer draws. The runs are parsed when the text changes, not every frame, into the
+// storage of the last ones. Runs with
 // no colour of their own take this element's colour at draw time (RunColor), so recolouring
 // the label keeps the marked-up words as they are.
 class UITextMesh : public Graphic {

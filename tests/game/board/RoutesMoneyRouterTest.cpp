@@ -10,6 +10,7 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/RoutesAndBoardsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tween/TweenPath.h"
 #include "support/VectorExpect.h"
 
 using engine::GameObject;
@@ -131,6 +132,38 @@ TEST(MoneyRouterTest, ADestroyedRouterLaunchesNoMoreButWhatFliesStillLands) {
   for (const Flight& f : flights) EXPECT_NE(f.landed, 0u);
   bench.hub->EarnMoney(5);
   EXPECT_TRUE(bench.Watch(3).empty());
+}
+
+TEST(MoneyRouterTest, EachRouterFliesItsMoneyAlongTheCurveItsOwnPointsBuild) {
+  // A second router, as a second board brings, on points of its own: its curve is built from
+  // them, not shared with the first one's.
+  MoneyBench bench(kTwoKinds, kThreePoints);
+  bench.w.WriteTemplate("Other", R"({"objects": [{"id": "router", "name": "OtherRouter",
+    "components": [{"type": "MoneyRouter", "moveTime": 1, "moneyObjects": [{"template": "Coin"}],
+                    "path": [{"object": "a"}, {"object": "b"}]}],
+    "children": [{"id": "a", "position": [5, 5]}, {"id": "b", "position": [7, 4]}]}]})");
+  GameObject& other = bench.w.Build("Other");
+  bench.w.world.Step();
+  struct Case {
+    GameObject* router;
+    std::vector<Vector3> points;
+  };
+  for (const Case& c : {Case{bench.router, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}}, Case{&other, {{5, 5, 0}, {7, 4, 0}}}}) {
+    SCOPED_TRACE(c.router->Name());
+    const engine::TweenRoute* route = c.router->GetComponent<MoneyRouter>()->Route();
+    ASSERT_NE(route, nullptr);
+    engine::TweenPath fresh;
+    fresh.Build(c.points, engine::PathShape::CatmullRom);
+    ASSERT_EQ(route->Samples().size(), fresh.Samples().size());
+    for (std::size_t i = 0; i < fresh.Samples().size(); ++i) ExpectNear(route->Samples()[i], fresh.Samples()[i], "sample " + std::to_string(i), 0.f);
+  }
+  engine::Prefs::SetFloat("money_new", 0);
+  bench.hub->EarnMoney(1);  // one object from each router
+  std::vector<Flight> flights = bench.Watch(90);
+  ASSERT_EQ(flights.size(), 2u);
+  std::sort(flights.begin(), flights.end(), [](const Flight& a, const Flight& b) { return a.landedAt.x < b.landedAt.x; });
+  ExpectNear(flights[0].landedAt, {2, 0, 0});
+  ExpectNear(flights[1].landedAt, {7, 4, 0});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace tween_test {
@@ -17,6 +18,9 @@ inline bool SameBits(float a, float b) {
 }
 inline bool SameBits(engine::Vector3 a, engine::Vector3 b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+inline bool SameBits(engine::Quaternion a, engine::Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 inline bool SameBits(engine::Color a, engine::Color b) {
   return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);

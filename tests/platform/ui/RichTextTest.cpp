@@ -61,6 +61,55 @@ TEST(RichText, ParsesColourTagsAndKeepsMalformedOnesAsText) {
   EXPECT_EQ(RichText::Strip("x2 <color=#FFD700>JACKPOT</color> <3"), "x2 JACKPOT <3");
 }
 
+TEST(RichText, ParsingIntoTheLastRunsGivesWhatAFreshParseGives) {
+  // Texts of more, fewer and differently coloured runs in turn, forwards and back: whatever the
+  // list held before, it ends as a fresh parse of the new text.
+  const std::vector<std::string> markups{
+      "plain",
+      "a <color=#FF0000>red</color> b",
+      "<color=#00ff00>g<color=#0000FF80>b</color>g</color>",
+      "",
+      "a <color=#FF0000>much longer red text than the last one, past any small buffer</color> b",
+      "<color=#FF0000>a</color><color=#ff0000>b</color>",
+      "x</color>y",
+      "<color=#FF0000>open to the end",
+  };
+  std::vector<TextRun> reused;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k < markups.size(); ++k) {
+      const std::string& markup = markups[pass == 0 ? k : markups.size() - 1 - k];
+      RichText::Parse(markup, reused);
+      EXPECT_EQ(reused, RichText::Parse(markup)) << "'" << markup << "' on pass " << pass;
+    }
+  }
+}
+
+TEST(UITextMesh, RunsChangeWithTheTextAndStandAsTheyAreForTheSameText) {
+  testing_support::World world;
+  auto& label = *world.Create("price").AddComponent<engine::UITextMesh>();
+  label.SetText("Cost <color=#FF0000>$ 1,200</color> now");
+  const std::vector<TextRun> first = label.Runs();
+  const TextRun* storage = label.Runs().data();
+  label.SetText("Cost <color=#FF0000>$ 1,200</color> now");
+  EXPECT_EQ(label.Runs(), first);
+  EXPECT_EQ(label.Runs().data(), storage) << "the same text is not parsed again";
+
+  label.SetText("Cost <color=#00ff00>$ 9,999</color> now");  // the same shape, other words
+  EXPECT_EQ(label.Runs(), RichText::Parse("Cost <color=#00ff00>$ 9,999</color> now"));
+  EXPECT_EQ(label.PlainText(), "Cost $ 9,999 now");
+  label.SetText("short");
+  EXPECT_EQ(label.Runs(), RichText::Parse("short"));
+  label.SetText("");
+  EXPECT_TRUE(label.Runs().empty());
+
+  label.SetRichTextEnabled(false);
+  label.SetText("<color=#FF0000>as written</color>");
+  ASSERT_EQ(label.Runs().size(), 1u);
+  EXPECT_EQ(label.Runs()[0], (TextRun{"<color=#FF0000>as written</color>", std::nullopt}));
+  label.SetRichTextEnabled(true);
+  EXPECT_EQ(label.Runs(), RichText::Parse("<color=#FF0000>as written</color>"));
+}
+
 TEST(UITextMesh, UntintedRunsFollowTheLabelColourAndRichTextCanBeTurnedOff) {
   testing_support::World world;
   auto& label = *world.Create("score").AddComponent<engine::UITextMesh>();
