@@ -517,7 +517,9 @@ struct Contacts2D {
   using Record = ContactEvent;
 
   static Body* BodyOf(Collider& collider) { return collider.AttachedRigidbody(); }
-  static bool Hears(const GameObject& object) { return object.Hears2DContacts(); }
+  static bool Hears(const GameObject& object, const Record& event) {
+    return (object.Heard2DContactHooks() & ContactHookBit(HookFor(event.kind))) != 0;
+  }
   static bool IsTrigger(const Record& event) { return event.IsTrigger(); }
   static bool IsEntry(const Record& event) { return event.IsEntry(); }
   // The record's normal points from first to second and its velocity is second's minus first's;
