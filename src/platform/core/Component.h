@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/ComponentContactHooks.h"
 #include "platform/core/EngineObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineHandle.h"
@@ -108,9 +109,9 @@ class Component : public EngineObject {
   // The frame hooks its type overrides; a component made without MakeComponent is walked for
   // all of them (correct, only slower).
   FrameHookMask frameHooks_ = kAllFrameHooks;
-  // Whether its type overrides a 2D trigger or collision hook (true, the safe side, unless made
-  // by MakeComponent).
-  bool hears2DContacts_ = true;
+  // The 2D trigger and collision hooks its type overrides (all of them, the safe side, unless
+  // made by MakeComponent).
+  ContactHookMask2D contactHooks2D_ = kAllContactHooks2D;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledState_ = false;
@@ -131,15 +132,17 @@ constexpr FrameHookMask FrameHooksOf() {
   return mask;
 }
 
-// Whether T overrides one of the 2D trigger and collision hooks, read as FrameHooksOf reads them.
+// The 2D trigger and collision hooks T overrides, read as FrameHooksOf reads them.
 template <class T>
-constexpr bool Hears2DContactsOf() {
+constexpr ContactHookMask2D ContactHooks2DOf() {
   using TriggerHook = void (Component::*)(Collider2D&);
   using CollisionHook = void (Component::*)(Collision2D&);
-  return !requires { { &T::OnTriggerEnter2D } -> std::same_as<TriggerHook>; } ||
-         !requires { { &T::OnTriggerExit2D } -> std::same_as<TriggerHook>; } ||
-         !requires { { &T::OnCollisionEnter2D } -> std::same_as<CollisionHook>; } ||
-         !requires { { &T::OnCollisionExit2D } -> std::same_as<CollisionHook>; };
+  ContactHookMask2D mask = 0;
+  if constexpr (!requires { { &T::OnTriggerEnter2D } -> std::same_as<TriggerHook>; }) mask |= ContactHookBit(ContactHook2D::TriggerEnter);
+  if constexpr (!requires { { &T::OnTriggerExit2D } -> std::same_as<TriggerHook>; }) mask |= ContactHookBit(ContactHook2D::TriggerExit);
+  if constexpr (!requires { { &T::OnCollisionEnter2D } -> std::same_as<CollisionHook>; }) mask |= ContactHookBit(ContactHook2D::CollisionEnter);
+  if constexpr (!requires { { &T::OnCollisionExit2D } -> std::same_as<CollisionHook>; }) mask |= ContactHookBit(ContactHook2D::CollisionExit);
+  return mask;
 }
 
 // Makes a component that the frame loop walks only for the hooks its type overrides.
@@ -148,7 +151,7 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "MakeComponent<T> needs a Component type");
   auto made = std::make_unique<T>(std::forward<Args>(args)...);
   static_cast<Component&>(*made).frameHooks_ = FrameHooksOf<T>();
-  static_cast<Component&>(*made).hears2DContacts_ = Hears2DContactsOf<T>();
+  static_cast<Component&>(*made).contactHooks2D_ = ContactHooks2DOf<T>();
   return made;
 }
 

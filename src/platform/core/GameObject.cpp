@@ -12,9 +12,23 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
-  contactListeners2D_ += c.hears2DContacts_;
+  CountContactHooks2D(c.contactHooks2D_, +1);
   components_.push_back(std::move(component));
   scene_->Register(c);
+}
+
+void GameObject::CountContactHooks2D(ContactHookMask2D hooks, int delta) {
+  if (hooks == 0) return;
+  const ContactHookMask2D before = heardContactHooks2D_;
+  for (int hook = 0; hook < static_cast<int>(ContactHook2D::Count); ++hook) {
+    if (!(hooks & ContactHookBit(static_cast<ContactHook2D>(hook)))) continue;
+    contactHookCounts2D_[hook] = static_cast<std::uint32_t>(static_cast<int>(contactHookCounts2D_[hook]) + delta);
+    if (contactHookCounts2D_[hook] > 0)
+      heardContactHooks2D_ |= ContactHookBit(static_cast<ContactHook2D>(hook));
+    else
+      heardContactHooks2D_ &= static_cast<ContactHookMask2D>(~ContactHookBit(static_cast<ContactHook2D>(hook)));
+  }
+  if (heardContactHooks2D_ != before) ++contactHookChanges_;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ComponentContactHooks.h"
 #include "platform/core/EngineObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -81,7 +82,12 @@ class GameObject final : public EngineObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   // Whether a component here may override a 2D trigger or collision hook (it counts until its
   // destruction is flushed): the physics skips telling objects that would not hear it.
-  bool Hears2DContacts() const { return contactListeners2D_ > 0; }
+  bool Hears2DContacts() const { return heardContactHooks2D_ != 0; }
+  // The 2D contact hooks some component here overrides, as a mask of ContactHookBit.
+  ContactHookMask2D Heard2DContactHooks() const { return heardContactHooks2D_; }
+  // How many times any object's set of heard 2D contact hooks changed, process-wide: the 2D
+  // physics keeps what each collider's objects hear until this moves.
+  static std::uint64_t ContactHookChangeCount() { return contactHookChanges_; }
   GameObject* ParentObject() const {
     return transform_.Parent() ? &transform_.Parent()->gameObject() : nullptr;
   }
@@ -106,7 +112,11 @@ class GameObject final : public EngineObject {
   std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::uint32_t contactListeners2D_ = 0;  // components that may hear 2D contacts
+  // Components here that override each 2D contact hook, and the hooks with a count above 0.
+  void CountContactHooks2D(ContactHookMask2D hooks, int delta);
+  std::uint32_t contactHookCounts2D_[static_cast<int>(ContactHook2D::Count)] = {};
+  ContactHookMask2D heardContactHooks2D_ = 0;
+  static inline std::uint64_t contactHookChanges_ = 0;
   std::uint64_t creationIndex_;
   std::size_t sceneSlot_ = 0;  // position in the scene's object list
   int layer_ = 0;

@@ -269,7 +269,7 @@ void Scene::ReleaseDeadMemory() {
     auto& list = owner->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& c) {
                  if (c->IsAlive()) return false;
-                 owner->contactListeners2D_ -= c->hears2DContacts_;
+                 owner->CountContactHooks2D(c->contactHooks2D_, -1);
                  return true;
                }),
                list.end());

@@ -13,7 +13,9 @@ namespace engine {
 // share it; `Kind` names their types and hooks:
 //   using Collider, Body, Collision, Record;    Record has Ref<Collider> first, second
 //   static Body* BodyOf(Collider&);
-//   static bool Hears(const GameObject&);       false: no component there overrides the hooks
+//   static bool Hears(const GameObject&[, const Record&]);
+//                                               false: no component there overrides the hooks
+//                                               (the record's own hook, when it takes one)
 //   static bool IsTrigger(const Record&), IsEntry(const Record&);
 //   static Collision ReportFor(const Record&, Collider& incoming, Body* incomingBody, Collider& own,
 //                              Body* ownBody, bool ownIsFirst);
@@ -62,24 +64,31 @@ class ContactDelivery {
     const bool entry = Kind::IsEntry(record);
     if (Kind::IsTrigger(record)) {
       const auto hook = entry ? Kind::kTriggerEnter : Kind::kTriggerExit;
-      NotifyBoth(self, other, [&](Component& c) { (c.*hook)(otherCollider); });
+      NotifyBoth(self, other, record, [&](Component& c) { (c.*hook)(otherCollider); });
       return;
     }
     auto collision =
         Kind::ReportFor(record, otherCollider, other.body.Get(), *self.collider, self.body.Get(), selfIsFirst);
     const auto hook = entry ? Kind::kCollisionEnter : Kind::kCollisionExit;
-    NotifyBoth(self, other, [&](Component& c) { (c.*hook)(collision); });
+    NotifyBoth(self, other, record, [&](Component& c) { (c.*hook)(collision); });
   }
 
   template <class Call>
-  static void NotifyBoth(const Side& self, const Side& other, const Call& call) {
-    if (GameObject* object = self.object.Get()) NotifyObject(*object, other.collider, call);
-    if (GameObject* object = self.bodyObject.Get()) NotifyObject(*object, other.collider, call);
+  static void NotifyBoth(const Side& self, const Side& other, const Record& record, const Call& call) {
+    if (GameObject* object = self.object.Get()) NotifyObject(*object, other.collider, record, call);
+    if (GameObject* object = self.bodyObject.Get()) NotifyObject(*object, other.collider, record, call);
+  }
+
+  static bool Hears(const GameObject& object, const Record& record) {
+    if constexpr (requires { Kind::Hears(object, record); })
+      return Kind::Hears(object, record);
+    else
+      return Kind::Hears(object);
   }
 
   template <class Call>
-  static void NotifyObject(GameObject& object, const Ref<Collider>& other, const Call& call) {
-    if (!Kind::Hears(object)) return;  // its components' hooks would do nothing
+  static void NotifyObject(GameObject& object, const Ref<Collider>& other, const Record& record, const Call& call) {
+    if (!Hears(object, record)) return;  // its components' hooks would do nothing
     const Ref<GameObject> alive(&object);
     // Components added by a receiver wait for the next notification; none are removed before
     // the frame's flush point, so indices stay valid. An object deactivated or destroyed

@@ -111,6 +111,17 @@ void Collider2D::PlaceShapes(const Transform* bodyTransform) {
   extent_ = SmallestExtent(placement);
 }
 
+ContactHookMask2D Collider2D::HeardHooks() {
+  const std::uint64_t now = GameObject::ContactHookChangeCount();
+  if (heardHooksStamp_ != now || heardHooksBody_ != body_) {
+    heardHooks_ = gameObject().Heard2DContactHooks();
+    if (body_) heardHooks_ |= body_->gameObject().Heard2DContactHooks();
+    heardHooksStamp_ = now;
+    heardHooksBody_ = body_;
+  }
+  return heardHooks_;
+}
+
 void Collider2D::ApplyMaterial() {
   for (cpShape* shape : shapes_) {
     cpShapeSetSensor(shape, isTrigger_);

@@ -83,6 +83,10 @@ class Collider2D : public Component {
   // Lays the shapes out relative to `bodyTransform` (the world, for static colliders).
   void PlaceShapes(const Transform* bodyTransform);
   void ApplyMaterial();
+  // The 2D contact hooks heard on its object and on its body's object (see ContactBuffer). Kept
+  // until an object's heard hooks change anywhere or the collider moves to another body, so
+  // recording a contact reads no more than the collider.
+  ContactHookMask2D HeardHooks();
 
   std::vector<cpShape*> shapes_;
   ShapeKind2D shapeKind_ = ShapeKind2D::Circle;  // of shapes_, for handing them back
@@ -90,6 +94,9 @@ class Collider2D : public Component {
   Rigidbody2D* body_ = nullptr;      // attached body; it detaches its colliders before it dies
   std::size_t worldSlot_ = kNoSlot;  // index in the world's list of colliders in the space
   float extent_ = 0;
+  std::uint64_t heardHooksStamp_ = UINT64_MAX;  // GameObject::ContactHookChangeCount when worked out
+  const Rigidbody2D* heardHooksBody_ = nullptr;  // the body they were worked out with
+  ContactHookMask2D heardHooks_ = 0;
   Vector2 offset_;
   PhysicsMaterial2D material_;
   bool isTrigger_ = false;

@@ -67,6 +67,10 @@ ContactEvent& ContactBuffer::Append(ContactKind kind, Collider2D& a, Collider2D&
   return event;
 }
 
+bool ContactBuffer::Heard(ContactKind kind, Collider2D& a, Collider2D& b) {
+  return ((a.HeardHooks() | b.HeardHooks()) & ContactHookBit(HookFor(kind))) != 0;
+}
+
 bool ContactBuffer::CountPair(const Collider2D& a, const Collider2D& b, int delta) {
   if (a.shapes_.size() <= 1 && b.shapes_.size() <= 1) return true;
   const std::uint64_t low = std::min(a.CreationIndex(), b.CreationIndex());
@@ -93,10 +97,11 @@ void ContactBuffer::RecordBegin(cpArbiter* arbiter) {
                        MarkFor(trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, bounce));
   cpArbiterSetRestitution(arbiter, bounce);
   if (!CountPair(*a, *b, +1)) return;
+  const ContactKind kind = trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
+  if (!Heard(kind, *a, *b)) return;
 
   const bool swap = b->CreationIndex() < a->CreationIndex();
-  ContactEvent& event = Append(trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter,
-                               swap ? *b : *a, swap ? *a : *b);
+  ContactEvent& event = Append(kind, swap ? *b : *a, swap ? *a : *b);
   const float sign = swap ? -1.f : 1.f;
   event.relativeVelocity = RelativeVelocity(arbiter) * sign;
   if (trigger) return;
@@ -121,8 +126,10 @@ void ContactBuffer::RecordSeparate(cpArbiter* arbiter) {
   Collider2D* a = ColliderOf(shapeA);
   Collider2D* b = ColliderOf(shapeB);
   if (!a || !b || !CountPair(*a, *b, -1)) return;
+  const ContactKind kind = ExitKindOf(marker);
+  if (!Heard(kind, *a, *b)) return;
   const bool swap = b->CreationIndex() < a->CreationIndex();
-  ContactEvent& event = Append(ExitKindOf(marker), swap ? *b : *a, swap ? *a : *b);
+  ContactEvent& event = Append(kind, swap ? *b : *a, swap ? *a : *b);
   event.relativeVelocity = RelativeVelocity(arbiter) * (swap ? -1.f : 1.f);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ComponentContactHooks.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 #include "platform/physics2d/ShapePairCounts.h"
@@ -16,6 +17,12 @@ namespace engine {
 class Collider2D;
 
 enum class ContactKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+
+// The component hook that hears a contact of `kind`.
+constexpr ContactHook2D HookFor(ContactKind kind) { return static_cast<ContactHook2D>(kind); }
+static_assert(HookFor(ContactKind::TriggerExit) == ContactHook2D::TriggerExit &&
+              HookFor(ContactKind::CollisionEnter) == ContactHook2D::CollisionEnter &&
+              HookFor(ContactKind::CollisionExit) == ContactHook2D::CollisionExit);
 
 // One begin or end of touching between two colliders, as recorded during a step. `first` is the
 // collider created earlier; the normal points from first towards second and the relative
@@ -43,6 +50,9 @@ struct ContactEvent {
 // concave polygon) counts its touching shape pairs, so that each pair of colliders enters once
 // and exits once. Contacts between two bodies that are both not dynamic are not collisions (no
 // force acts between them) and are not recorded; triggers are recorded whatever the bodies.
+// Nor is a contact that no component on either side would hear: who hears is settled as the
+// contact is recorded, by the exact hook (a pin that hears only collision entries records no
+// exits), so a step among thousands of balls that nobody listens to records nothing.
 class ContactBuffer {
  public:
   // Called before each sub-step and after the last one, so that sorting keeps time order.
@@ -62,6 +72,7 @@ class ContactBuffer {
 
  private:
   ContactEvent& Append(ContactKind kind, Collider2D& a, Collider2D& b);
+  static bool Heard(ContactKind kind, Collider2D& a, Collider2D& b);
   // Adjusts the touching count of a pair of multi-shape colliders; true when the pair's first
   // shape pair began (delta +1) or its last one ended (delta -1).
   bool CountPair(const Collider2D& a, const Collider2D& b, int delta);

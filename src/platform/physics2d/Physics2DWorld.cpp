@@ -140,7 +140,7 @@ Physics2DWorld::~Physics2DWorld() {
   // The engine destroys its scene first, so this is normally empty; anything still here leaves
   // cleanly so that its component can be destroyed later without touching a freed space.
   while (!bodies_.empty()) {
-    Rigidbody2D& body = *bodies_.back().rigidbody;
+    Rigidbody2D& body = *bodyDetails_.back().rigidbody;
     RemoveBody(body);
     body.world_ = nullptr;
     for (Collider2D* collider : body.colliders_) collider->world_ = nullptr;
@@ -169,7 +169,7 @@ void Physics2DWorld::SetLayersCollide(int a, int b, bool collide) {
                std::to_string(b));
     return;
   }
-  for (ColliderEntry& entry : colliders_) ApplyFilter(*entry.collider, entry.layer);
+  for (const ColliderEntry& entry : colliders_) ApplyFilter(*entry.collider, entry.layer);
 }
 
 void Physics2DWorld::SetMaxSubSteps(int count) {
@@ -209,8 +209,8 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   cpBodySetPositionUpdateFunc(body.body_, UpdatePosition);
   cpSpaceAddBody(space_, body.body_);
   body.worldSlot_ = bodies_.size();
-  bodies_.push_back({body.body_, &body, &transform, 0, body.gravityScale_, body.type_, false,
-                     transform.LossyScale(), pose.position, pose.radians});
+  bodies_.push_back({body.body_, &transform, 0, body.gravityScale_, body.type_, false});
+  bodyDetails_.push_back({&body, transform.LossyScale(), pose.position, pose.radians});
   body.AdoptColliders(body.gameObject());
   BodyCollidersChanged(body);
 }
@@ -227,9 +227,11 @@ void Physics2DWorld::RemoveBody(Rigidbody2D& body) {
   const std::size_t slot = body.worldSlot_;
   if (slot + 1 != bodies_.size()) {
     bodies_[slot] = bodies_.back();
-    bodies_[slot].rigidbody->worldSlot_ = slot;
+    bodyDetails_[slot] = bodyDetails_.back();
+    bodyDetails_[slot].rigidbody->worldSlot_ = slot;
   }
   bodies_.pop_back();
+  bodyDetails_.pop_back();
   body.worldSlot_ = Rigidbody2D::kNoSlot;
 }
 
@@ -245,6 +247,7 @@ void Physics2DWorld::BodySettingsChanged(Rigidbody2D& body) {
 }
 
 void Physics2DWorld::BodyCollidersChanged(Rigidbody2D& body) {
+  bodiesReshaped_ = true;
   body.ApplyMass();
   if (body.InSimulation()) bodies_[body.worldSlot_].extent = body.SmallestExtent();
 }
@@ -279,7 +282,8 @@ void Physics2DWorld::AddCollider(Collider2D& collider) {
   ApplyFilter(collider, layer);
   for (cpShape* shape : collider.shapes_) cpSpaceAddShape(space_, shape);
   collider.worldSlot_ = colliders_.size();
-  colliders_.push_back({&collider, &collider.transform(), bodyTransform, &collider.gameObject(), layer});
+  colliderWatches_.push_back({&collider.transform(), bodyTransform});
+  colliders_.push_back({&collider, &collider.gameObject(), layer});
   if (body) BodyCollidersChanged(*body);
 }
 
@@ -293,9 +297,11 @@ void Physics2DWorld::RemoveCollider(Collider2D& collider) {
   }
   const std::size_t slot = collider.worldSlot_;
   if (slot + 1 != colliders_.size()) {
+    colliderWatches_[slot] = colliderWatches_.back();
     colliders_[slot] = colliders_.back();
     colliders_[slot].collider->worldSlot_ = slot;
   }
+  colliderWatches_.pop_back();
   colliders_.pop_back();
   collider.worldSlot_ = Collider2D::kNoSlot;
   if (collider.body_) BodyCollidersChanged(*collider.body_);
@@ -357,38 +363,58 @@ void Physics2DWorld::FollowTransforms(float fixedDelta) {
   const bool anyMoved = Transform::ChangeClock() != syncedStamp_;
   const bool anyLayerSet = GameObject::LayerChangeCount() != seenLayerChanges_;
   seenLayerChanges_ = GameObject::LayerChangeCount();
+  bodiesReshaped_ = false;
+  fastBodies_.clear();
+  // One pass over the bodies follows their transforms and, for a step, looks for those that may
+  // travel their extent or more (SubStepsFor looks at no other), while each body is at hand.
+  const bool stepping = fixedDelta > 0;
+  const float gravity = gravity_.Length();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     BodyEntry& entry = bodies_[i];
-    if (i + kPrefetchAhead < bodies_.size()) __builtin_prefetch(bodies_[i + kPrefetchAhead].transform);
+    if (i + kPrefetchAhead < bodies_.size()) {
+      const BodyEntry& ahead = bodies_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.transform);
+      if (stepping) __builtin_prefetch(reinterpret_cast<const char*>(ahead.body) + offsetof(cpBody, v));
+    }
     if (anyMoved && ChangedSince(entry.transform, nullptr, syncedStamp_)) {
-      FollowBody(entry, fixedDelta);
+      FollowBody(i, fixedDelta);
     } else if (entry.kinematicMoving) {
       // It arrived last step and its transform has not moved since: it stops.
       cpBodySetVelocity(entry.body, cpvzero);
       cpBodySetAngularVelocity(entry.body, 0);
       entry.kinematicMoving = false;
     }
+    if (!stepping || entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
+    const float travel = TravelBound(entry, fixedDelta, gravity);
+    if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(i), travel});
   }
-  if (!anyMoved && !anyLayerSet) return;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderEntry& entry = colliders_[i];
-    if (i + kPrefetchAhead < colliders_.size()) __builtin_prefetch(colliders_[i + kPrefetchAhead].transform);
-    if (anyLayerSet) {
+  if (anyMoved || anyLayerSet) FollowColliders(anyMoved, anyLayerSet);
+}
+
+void Physics2DWorld::FollowColliders(bool anyMoved, bool anyLayerSet) {
+  if (anyLayerSet) {
+    for (ColliderEntry& entry : colliders_) {
       const int layer = entry.object->Layer();
-      if (layer != entry.layer) {
-        entry.layer = layer;
-        ApplyFilter(*entry.collider, layer);
-      }
+      if (layer == entry.layer) continue;
+      entry.layer = layer;
+      ApplyFilter(*entry.collider, layer);
     }
-    if (anyMoved && ChangedSince(entry.transform, entry.bodyTransform, syncedStamp_))
-      stale_.push_back(entry.collider);
+  }
+  if (anyMoved) {
+    for (std::size_t i = 0; i < colliderWatches_.size(); ++i) {
+      const ColliderWatch& watch = colliderWatches_[i];
+      if (i + kPrefetchAhead < colliderWatches_.size()) __builtin_prefetch(colliderWatches_[i + kPrefetchAhead].transform);
+      if (ChangedSince(watch.transform, watch.bodyTransform, syncedStamp_)) stale_.push_back(colliders_[i].collider);
+    }
   }
   // Laid out after the pass: a collider that moves to another body changes the list.
   for (Collider2D* collider : stale_) RefreshCollider(*collider);
   stale_.clear();
 }
 
-void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
+void Physics2DWorld::FollowBody(std::size_t index, float fixedDelta) {
+  BodyEntry& entry = bodies_[index];
+  BodyDetail& detail = bodyDetails_[index];
   const Pose2D pose = Pose2D::Of(*entry.transform);
   if (entry.type == BodyType2D::Kinematic && fixedDelta > 0) {
     // Travels there during the step, so that it pushes what it meets on the way.
@@ -397,52 +423,58 @@ void Physics2DWorld::FollowBody(BodyEntry& entry, float fixedDelta) {
     cpBodySetVelocity(entry.body, cpvmult(cpvsub(ToCp(pose.position), position), 1.0 / fixedDelta));
     cpBodySetAngularVelocity(entry.body, turn / fixedDelta);
     entry.kinematicMoving = true;
-    entry.target = pose.position;
-    entry.targetRadians = pose.radians;
+    detail.target = pose.position;
+    detail.targetRadians = pose.radians;
   } else {
     cpBodySetAngle(entry.body, pose.radians);
     cpBodySetPosition(entry.body, ToCp(pose.position));
     cpSpaceReindexShapesForBody(space_, entry.body);
   }
   const Vector3 scale = entry.transform->LossyScale();
-  if (scale != entry.placedScale) {
-    entry.placedScale = scale;
-    for (Collider2D* collider : entry.rigidbody->colliders_)
+  if (scale != detail.placedScale) {
+    detail.placedScale = scale;
+    for (Collider2D* collider : detail.rigidbody->colliders_)
       if (collider->InSimulation()) stale_.push_back(collider);
   }
 }
 
+float Physics2DWorld::TravelBound(const BodyEntry& entry, float fixedDelta, float gravity) {
+  // An upper bound on its speed during the step (with the push out of an overlap it carries
+  // into the first sub-step): gravity and its continuous force add at most this much; contacts
+  // only turn it or slow it.
+  float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
+                gravity * std::fabs(entry.gravityScale) * fixedDelta;
+  const cpFloat mass = cpBodyGetMass(entry.body);
+  if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
+  return speed * fixedDelta;
+}
+
 int Physics2DWorld::SubStepsFor(float fixedDelta) {
-  const float gravity = gravity_.Length();
+  // A body whose extent or mass changed after the follow pass had looked at it: look again.
+  if (bodiesReshaped_) {
+    fastBodies_.clear();
+    const float gravity = gravity_.Length();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+      const BodyEntry& entry = bodies_[i];
+      if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
+      const float travel = TravelBound(entry, fixedDelta, gravity);
+      if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(i), travel});
+    }
+  }
   bool regrouped = false;
   // The largest (travel this step) / (what it could cross) over dynamic bodies, as far as its
   // whole part goes: that is all the count depends on.
   float worst = 0;
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    const BodyEntry& entry = bodies_[i];
-    if (i + kPrefetchAhead < bodies_.size()) {
-      const auto* ahead = reinterpret_cast<const char*>(bodies_[i + kPrefetchAhead].body);
-      __builtin_prefetch(ahead + offsetof(cpBody, v));
-      __builtin_prefetch(ahead + offsetof(cpBody, v_bias));
-    }
-    if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-    // An upper bound on its speed during the step (with the push out of an overlap it carries
-    // into the first sub-step): gravity and its continuous force add at most this much;
-    // contacts only turn it or slow it.
-    float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
-                  gravity * std::fabs(entry.gravityScale) * fixedDelta;
-    const cpFloat mass = cpBodyGetMass(entry.body);
-    if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
-    const float travel = speed * fixedDelta;
-    // Whatever it meets it could cross no less than its extent: either that is more than its
-    // travel (one look per step catches everything), or it cannot raise the count further (the
-    // count is floor(worst) + 1, so only a ratio of at least that much changes it).
-    if (travel < entry.extent || travel / entry.extent < std::floor(worst) + 1) continue;
+  for (const FastBody& fast : fastBodies_) {
+    const float extent = bodies_[fast.index].extent;
+    // Whatever it meets it could cross no less than its extent: only a ratio of travel to that
+    // of at least floor(worst) + 1 can raise the count (floor(worst) + 1).
+    if (fast.travel / extent < std::floor(worst) + 1) continue;
     if (!regrouped) {
       broadphase_.movers().Settle();
       regrouped = true;
     }
-    worst = std::max(worst, travel / CrossableFor(entry, travel));
+    worst = std::max(worst, fast.travel / CrossableFor(fast.index, fast.travel));
     if (worst + 1 >= static_cast<float>(maxSubSteps_)) break;  // no body can ask for more
   }
   // The smallest count that makes travel / count < crossable (strictly).
@@ -450,10 +482,11 @@ int Physics2DWorld::SubStepsFor(float fixedDelta) {
   return steps < static_cast<float>(maxSubSteps_) ? static_cast<int>(steps) : maxSubSteps_;
 }
 
-float Physics2DWorld::CrossableFor(const BodyEntry& entry, float travel) {
+float Physics2DWorld::CrossableFor(std::size_t index, float travel) {
+  const BodyEntry& entry = bodies_[index];
   StaticShapeGrid& statics = broadphase_.statics();
   float thinnest = std::numeric_limits<float>::infinity();
-  for (const Collider2D* collider : entry.rigidbody->colliders_) {
+  for (const Collider2D* collider : bodyDetails_[index].rigidbody->colliders_) {
     if (!collider->InSimulation()) continue;
     for (const cpShape* shape : collider->shapes_) {
       // Another moving body may come at it as fast as it goes: its own extent is all it may move.
@@ -499,8 +532,9 @@ void Physics2DWorld::WriteBack() {
       }
     } else if (entry.kinematicMoving) {
       // Lands exactly where its transform is, whatever the sub-steps rounded.
-      cpBodySetAngle(entry.body, entry.targetRadians);
-      cpBodySetPosition(entry.body, ToCp(entry.target));
+      const BodyDetail& detail = bodyDetails_[i];
+      cpBodySetAngle(entry.body, detail.targetRadians);
+      cpBodySetPosition(entry.body, ToCp(detail.target));
     }
   }
 }
@@ -517,7 +551,9 @@ struct Contacts2D {
   using Record = ContactEvent;
 
   static Body* BodyOf(Collider& collider) { return collider.AttachedRigidbody(); }
-  static bool Hears(const GameObject& object) { return object.Hears2DContacts(); }
+  static bool Hears(const GameObject& object, const Record& event) {
+    return (object.Heard2DContactHooks() & ContactHookBit(HookFor(event.kind))) != 0;
+  }
   static bool IsTrigger(const Record& event) { return event.IsTrigger(); }
   static bool IsEntry(const Record& event) { return event.IsEntry(); }
   // The record's normal points from first to second and its velocity is second's minus first's;

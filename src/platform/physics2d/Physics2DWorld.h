@@ -94,26 +94,40 @@ class Physics2DWorld {
   friend class Collider2D;
   friend class Rigidbody2D;
 
-  // A body in the space, kept flat so the per-step passes do not chase component pointers.
+  // A body in the space as the per-step passes read it: small and flat, so that a pass over
+  // thousands of balls reads few bytes per ball and chases no component pointer. Its details sit
+  // at the same index in bodyDetails_.
   struct BodyEntry {
     cpBody* body;
-    Rigidbody2D* rigidbody;
     Transform* transform;
     float extent;  // smallest collider extent; 0 when it has none
     float gravityScale;
     BodyType2D type;
     bool kinematicMoving;
+  };
+  // What a step needs of a body only when it moved, changed or may raise the sub-step count.
+  struct BodyDetail {
+    Rigidbody2D* rigidbody;
     Vector3 placedScale;  // the transform's lossy scale its colliders were laid out for
     Vector2 target;       // where a moving kinematic body ends the step
     float targetRadians;
   };
+  // Where to look whether a collider moved: its transform, up to its body's (null for a static
+  // collider). Its details sit at the same index in colliders_.
+  struct ColliderWatch {
+    const Transform* transform;
+    const Transform* bodyTransform;
+  };
   // A collider in the space.
   struct ColliderEntry {
     Collider2D* collider;
-    Transform* transform;
-    const Transform* bodyTransform;  // its body's transform; null for a static collider
     GameObject* object;
     int layer;
+  };
+  // A dynamic body that may travel its extent or more this step, found by the follow pass.
+  struct FastBody {
+    std::uint32_t index;  // in bodies_
+    float travel;
   };
 
   // Bodies.
@@ -131,11 +145,17 @@ class Physics2DWorld {
   void ApplyFilter(Collider2D& collider, int layer);
 
   // The passes of a step.
+  // Follows the transforms; with a `fixedDelta` above 0 also finds the bodies that may raise
+  // the sub-step count (fastBodies_), in the same pass.
   void FollowTransforms(float fixedDelta);
-  void FollowBody(BodyEntry& entry, float fixedDelta);
+  void FollowBody(std::size_t index, float fixedDelta);
+  void FollowColliders(bool anyMoved, bool anyLayerSet);
   int SubStepsFor(float fixedDelta);
-  // What `entry` could cross within `travel` of where it is (infinity when it meets nothing).
-  float CrossableFor(const BodyEntry& entry, float travel);
+  // An upper bound on how far a dynamic body travels during a step of `fixedDelta` under
+  // gravity of that magnitude.
+  static float TravelBound(const BodyEntry& entry, float fixedDelta, float gravity);
+  // What body `index` could cross within `travel` of where it is (infinity when it meets nothing).
+  float CrossableFor(std::size_t index, float travel);
   void ClearForces();
   void WriteBack();
   void Deliver();
@@ -145,7 +165,11 @@ class Physics2DWorld {
   Vector2 gravity_{0, -9.81f};
   LayerMatrix2D layers_;
   std::vector<BodyEntry> bodies_;
+  std::vector<BodyDetail> bodyDetails_;
+  std::vector<ColliderWatch> colliderWatches_;
   std::vector<ColliderEntry> colliders_;
+  std::vector<FastBody> fastBodies_;
+  bool bodiesReshaped_ = false;  // a body's extent or mass changed since the follow pass began
   std::vector<Rigidbody2D*> forcedBodies_;
   std::vector<Collider2D*> stale_;  // colliders to lay out again after the follow pass
   std::vector<Collider2D*> queryScratch_;
