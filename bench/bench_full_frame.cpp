@@ -8,8 +8,9 @@
 //    by the probe), draw_ms (the render phase) and logic_ms (the rest: input, hooks, routines,
 //    tweens, destruction); cpu_median_ms and cpu_mean_ms, the same frames by the CPU time of the
 //    thread (the wall clock also counts waiting for a core on a busy machine, see
-//    ThreadClock.h); the batched geometry calls, texture copies and vertices of the last
-//    picture; balls in flight; and the heap allocations per frame, counted at malloc itself and
+//    ThreadClock.h); the batched geometry calls, text copies (copy_calls), vertices and the
+//    stamps and text copies blended by our own code (straight_blocks) of the last picture;
+//    balls in flight; and the heap allocations per frame, counted at malloc itself and
 //    sorted by who made them: allocs_ours (our code), allocs_sdl (SDL and its libraries),
 //    allocs_sqlite, allocs_chipmunk and allocs_other.
 //

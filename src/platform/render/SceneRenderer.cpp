@@ -66,7 +66,7 @@ struct SceneRenderer::Parts {
         stamps(atlas.Texture()),
         batch(renderer),
         shapes(atlas, IsSoftware(renderer) ? &stamps : nullptr, batch),
-        texts(renderer),
+        texts(renderer, IsSoftware(renderer)),
         text(renderer, fonts, texts, batch),
         library(renderer),
         images(shapes, text, library),

@@ -15,7 +15,8 @@ std::size_t TextTextureCache::Hash::operator()(const KeyView& k) const {
 
 // The spare entries are made up front, with room for a line of text, and the table sized for
 // them: a frame that shows more texts than ever before allocates none of ours.
-TextTextureCache::TextTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextTextureCache::TextTextureCache(SDL_Renderer* renderer, bool keepPictures)
+    : renderer_(renderer), keepsPictures_(keepPictures) {
   entries_.reserve(2 * kSpareEntries);
   spare_.reserve(kSpareEntries);
   for (std::size_t i = 0; i < kSpareEntries; ++i) {
@@ -87,7 +88,8 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
   entry.width = picture->w;
   entry.height = picture->h;
   // Kept for drawing straight when it is in the one layout that is blended that way.
-  if (picture->format->format == SDL_PIXELFORMAT_ARGB8888 && picture->pitch % 4 == 0) entry.picture = picture;
+  if (keepsPictures_ && picture->format->format == SDL_PIXELFORMAT_ARGB8888 && picture->pitch % 4 == 0)
+    entry.picture = picture;
   else SDL_FreeSurface(picture);
   if (!entry.texture) {
     Log::Warning("SceneRenderer: could not make a texture for the text '" + terminated + "': " + SDL_GetError());

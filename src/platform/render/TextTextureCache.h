@@ -17,9 +17,9 @@ namespace engine {
 // Pictures of text lines, drawn once in white by SDL_ttf and kept as textures, keyed by font,
 // pixel size and text; drawing tints them (texture colour and alpha). Counters change their
 // text often, so entries unused for a while are dropped. Looking up an existing entry
-// allocates nothing. Each entry also keeps its picture in memory, and the picture stretched to
-// the last other size it was asked at, for a painter that blends text straight into a software
-// renderer's picture. Owns the textures and pictures; the renderer must outlive this cache.
+// allocates nothing. When asked (a software renderer), each entry also keeps its picture in
+// memory, and the picture stretched to the last other size it was asked at, for a painter that
+// blends text straight into the renderer's picture. Owns the textures and pictures; the renderer must outlive this cache.
 class TextTextureCache {
  public:
   struct Entry {
@@ -33,7 +33,8 @@ class TextTextureCache {
     mutable SDL_Surface* stretched = nullptr;
   };
 
-  explicit TextTextureCache(SDL_Renderer* renderer);
+  // `keepPictures`: keep each entry's picture in memory too (see above).
+  explicit TextTextureCache(SDL_Renderer* renderer, bool keepPictures = false);
   ~TextTextureCache();
   TextTextureCache(const TextTextureCache&) = delete;
   TextTextureCache& operator=(const TextTextureCache&) = delete;
@@ -83,6 +84,7 @@ class TextTextureCache {
   static constexpr std::size_t kSpareEntries = 256;
   static constexpr std::size_t kRoomPerString = 48;
   SDL_Renderer* renderer_;
+  bool keepsPictures_;  // only a software renderer's picture is blended into by our code
   Map entries_;
   std::vector<Map::node_type> spare_;  // dropped entries' nodes (no texture), for the next ones
   std::string terminated_;             // scratch: the text with its terminating zero for SDL_ttf

@@ -71,4 +71,29 @@ TEST_F(TextTextureCacheTest, EntriesMadeAfterDropsArePicturesOfTheirOwnText) {
   EXPECT_EQ(cache.Count(), 0u);
 }
 
+// The pictures kept in memory for drawing straight: the entry's own at its size, a stretched
+// one at another size that follows the size asked, and none from a cache not keeping them.
+TEST_F(TextTextureCacheTest, KeptPicturesComeAtTheSizeAskedFor) {
+  ASSERT_TRUE(target_.IsValid());
+  TTF_Font* font = fonts_.Get(FontLibrary::kDefaultFont, 24, 0);
+  TextTextureCache keeping(target_.renderer(), true);
+  const TextTextureCache::Entry* entry = keeping.Get(font, FontLibrary::kDefaultFont, 24, "1,250", 0);
+  ASSERT_NE(entry, nullptr);
+  const Size own{entry->width, entry->height};
+  const Size asked[] = {own, {own.width + 3, own.height + 1}, {own.width / 2, own.height / 2}, own,
+                        {own.width / 2, own.height / 2}};
+  for (const Size& size : asked) {
+    const SDL_Surface* picture = TextTextureCache::PictureAt(*entry, size.width, size.height);
+    ASSERT_NE(picture, nullptr) << size.width << " x " << size.height;
+    EXPECT_EQ((Size{picture->w, picture->h}), size);
+    EXPECT_EQ(picture == entry->picture, size == own) << "the entry's own picture only at its own size";
+    EXPECT_EQ(picture->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+  }
+  EXPECT_EQ(TextTextureCache::PictureAt(*entry, 0, 5), nullptr) << "no picture of no size";
+  TextTextureCache plain(target_.renderer());
+  const TextTextureCache::Entry* kept = plain.Get(font, FontLibrary::kDefaultFont, 24, "1,250", 0);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(TextTextureCache::PictureAt(*kept, kept->width, kept->height), nullptr);
+}
+
 }  // namespace
