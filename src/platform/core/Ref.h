@@ -38,6 +38,11 @@ class Ref {
     return static_cast<T*>(slot.object);
   }
 
+  // Asks for the memory Get() reads, ahead of a pass that will look many handles up.
+  void Prefetch() const {
+    if (slot_ != kNoSlot) __builtin_prefetch(EngineObject::Slots().data() + slot_);
+  }
+
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }

@@ -56,10 +56,12 @@ bool IsTransformKind(TweenKind kind) {
 }
 
 // Records are pooled and reused in any order, and each points at a target and a route of its
-// own, so the frame's pass jumps about in memory. It asks for memory ahead of use, in two
-// stages: the record some entries ahead, and, for the entry half as far ahead (whose record has
-// arrived by then), its target's transform and its route where the follower is.
-constexpr std::size_t kRecordAhead = 8;
+// own, so the frame's pass jumps about in memory. It asks for memory ahead of use, in three
+// stages, each reading only what the one before brought in: the record some entries ahead; the
+// handle slot of its target for the entry a third nearer; and, nearer again, its target's
+// transform and its route where the follower is.
+constexpr std::size_t kRecordAhead = 12;
+constexpr std::size_t kHandleAhead = 8;
 constexpr std::size_t kTargetAhead = 4;
 constexpr std::size_t kCacheLine = 64;
 
@@ -70,6 +72,8 @@ void PrefetchRecord(const TweenRecord& record) {
   __builtin_prefetch(bytes + kCacheLine);
   __builtin_prefetch(bytes + 2 * kCacheLine);
 }
+
+void PrefetchHandle(const TweenRecord& record) { record.target.Prefetch(); }
 
 void PrefetchTarget(const TweenRecord& record) {
   if (record.serial == 0 || !IsTransformKind(record.kind)) return;
@@ -306,6 +310,7 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kRecordAhead < count) PrefetchRecord(*active_[i + kRecordAhead].record);
+    if (i + kHandleAhead < count) PrefetchHandle(*active_[i + kHandleAhead].record);
     if (i + kTargetAhead < count) PrefetchTarget(*active_[i + kTargetAhead].record);
     const Entry entry = active_[i];
     if (!entry.Live()) continue;
