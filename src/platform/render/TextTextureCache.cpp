@@ -55,7 +55,7 @@ const TextTextureCache::Entry* TextTextureCache::Get(TTF_Font* font, std::string
                                                      std::string_view text, std::uint64_t frame) {
   if (!font || text.empty()) return nullptr;
   auto found = entries_.find(KeyView{fontName, pixelSize, text});
-  if (found == entries_.end()) found = Add(font, fontName, pixelSize, text);
+  if (found == entries_.end()) found = Add(font, fontName, pixelSize, text, frame);
   found->second.lastUsed = frame;
   return found->second.texture ? &found->second : nullptr;
 }
@@ -63,7 +63,8 @@ const TextTextureCache::Entry* TextTextureCache::Get(TTF_Font* font, std::string
 // A new entry reuses the node (and the strings' room) of one dropped earlier when there is one,
 // so a counter that keeps changing its text allocates nothing of ours once warm.
 TextTextureCache::Map::iterator TextTextureCache::Add(TTF_Font* font, std::string_view fontName, int pixelSize,
-                                                      std::string_view text) {
+                                                      std::string_view text, std::uint64_t frame) {
+  if (spare_.empty()) ReclaimLeastRecent(frame);
   if (spare_.empty())
     return entries_.emplace(Key{std::string(fontName), pixelSize, std::string(text)}, Draw(font, text)).first;
   Map::node_type node = std::move(spare_.back());
@@ -99,6 +100,17 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   return entry;
+}
+
+// With every spare room taken, the entry used least recently gives up its room, unless it was
+// used this frame (the caller may still hold it): more texts than that in one frame do allocate.
+void TextTextureCache::ReclaimLeastRecent(std::uint64_t frame) {
+  auto oldest = entries_.end();
+  for (auto item = entries_.begin(); item != entries_.end(); ++item)
+    if (oldest == entries_.end() || item->second.lastUsed < oldest->second.lastUsed) oldest = item;
+  if (oldest == entries_.end() || oldest->second.lastUsed >= frame) return;
+  Free(oldest->second);
+  spare_.push_back(entries_.extract(oldest));
 }
 
 void TextTextureCache::DropUnused(std::uint64_t frame, std::uint64_t maxAge) {

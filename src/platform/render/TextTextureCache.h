@@ -17,7 +17,8 @@ namespace engine {
 // Pictures of text lines, drawn once in white by SDL_ttf and kept as textures, keyed by font,
 // pixel size and text; drawing tints them (texture colour and alpha). Counters change their
 // text often, so entries unused for a while are dropped. Looking up an existing entry
-// allocates nothing. When asked (a software renderer), each entry also keeps its picture in
+// allocates nothing, and neither does adding one once warm: it takes a dropped entry's room, or
+// at the most entries the room of the one used least recently (never one used this frame). When asked (a software renderer), each entry also keeps its picture in
 // memory, and the picture stretched to the last other size it was asked at, for a painter that
 // blends text straight into the renderer's picture. Owns the textures and pictures; the renderer must outlive this cache.
 class TextTextureCache {
@@ -49,6 +50,8 @@ class TextTextureCache {
   // Drops the entries not used in the last `maxAge` frames.
   void DropUnused(std::uint64_t frame, std::uint64_t maxAge);
   std::size_t Count() const { return entries_.size(); }
+  // How many entries fit in the room made up front.
+  static constexpr std::size_t Room() { return kSpareEntries; }
 
  private:
   struct Key {
@@ -77,11 +80,13 @@ class TextTextureCache {
     }
   };
   using Map = std::unordered_map<Key, Entry, Hash, Equal>;
-  Map::iterator Add(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text);
+  Map::iterator Add(TTF_Font* font, std::string_view fontName, int pixelSize, std::string_view text,
+                    std::uint64_t frame);
+  void ReclaimLeastRecent(std::uint64_t frame);
   Entry Draw(TTF_Font* font, std::string_view text);
   static void Free(Entry& entry);
 
-  static constexpr std::size_t kSpareEntries = 256;
+  static constexpr std::size_t kSpareEntries = 512;
   static constexpr std::size_t kRoomPerString = 48;
   SDL_Renderer* renderer_;
   bool keepsPictures_;  // only a software renderer's picture is blended into by our code

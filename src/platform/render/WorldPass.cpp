@@ -40,7 +40,11 @@ void FetchTransformOf(const Component* component) {
 }  // namespace
 
 WorldPass::WorldPass(ShapePainter& shapes, TextPainter& text, ImagePainter& images)
-    : shapes_(&shapes), text_(&text), images_(&images) {}
+    : shapes_(&shapes), text_(&text), images_(&images) {
+  // The key list is dropped once it passes kMaxKeptKeys, so this much room is all it ever needs.
+  keys_.reserve(kMaxKeptKeys + 1);
+  keyOrder_.reserve(kMaxKeptKeys + 1);
+}
 
 void WorldPass::Gather(const Scene& scene) {
   using IndexOf = Scene::IndexOf;
@@ -50,6 +54,11 @@ void WorldPass::Gather(const Scene& scene) {
   constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::Count);
   std::size_t at[kKinds] = {};
   gathered_.clear();
+  // Room for every slot of the scene's lists: the gathered list grows only when those lists
+  // have grown (when components were added), never at a frame that merely shows more of them.
+  std::size_t slots = 0;
+  for (const ComponentList* list : lists) slots += list->Entries().capacity();
+  gathered_.reserve(slots);
   // A merge of the per-kind lists by creation index gives the creation order of them all.
   for (;;) {
     std::size_t pick = kKinds;

@@ -71,6 +71,44 @@ TEST_F(TextTextureCacheTest, EntriesMadeAfterDropsArePicturesOfTheirOwnText) {
   EXPECT_EQ(cache.Count(), 0u);
 }
 
+// A counter that shows a new text every frame, never dropped by age: once the room made up front
+// is full, the least recent entries give theirs up, so the cache stays that size, a text used
+// every frame stays, and every picture is still its own text's.
+TEST_F(TextTextureCacheTest, ANewTextEveryFrameReusesTheLeastRecentRoom) {
+  ASSERT_TRUE(target_.IsValid());
+  TextTextureCache cache(target_.renderer());
+  const std::size_t frames = TextTextureCache::Room() * 2 + 37;
+  const Size bank = FreshSize("$1,250");
+  for (std::uint64_t frame = 1; frame <= frames; ++frame) {
+    ASSERT_EQ(SizeIn(cache, "$1,250", frame), bank);
+    ASSERT_GT(SizeIn(cache, std::to_string(frame), frame).width, 0);
+    ASSERT_LE(cache.Count(), TextTextureCache::Room());
+  }
+  for (std::uint64_t back : {1u, 2u, 100u}) {
+    const std::string recent = std::to_string(frames - back);
+    EXPECT_EQ(SizeIn(cache, recent, frames + 1), FreshSize(recent)) << recent;
+  }
+}
+
+// More texts in one frame than there is room for: none used in that frame gives up its room
+// (the caller may still hold it), so all of them stay valid and the cache grows past its room.
+TEST_F(TextTextureCacheTest, EntriesUsedThisFrameAreNeverReclaimed) {
+  ASSERT_TRUE(target_.IsValid());
+  TextTextureCache cache(target_.renderer());
+  TTF_Font* font = fonts_.Get(FontLibrary::kDefaultFont, 24, 1);
+  std::vector<const TextTextureCache::Entry*> held;
+  const std::size_t texts = TextTextureCache::Room() + 20;
+  for (std::size_t i = 0; i < texts; ++i)
+    held.push_back(cache.Get(font, FontLibrary::kDefaultFont, 24, "#" + std::to_string(i), 1));
+  EXPECT_EQ(cache.Count(), texts);
+  for (std::size_t i = 0; i < texts; ++i) {
+    const std::string text = "#" + std::to_string(i);
+    ASSERT_NE(held[i], nullptr) << text;
+    EXPECT_EQ((Size{held[i]->width, held[i]->height}), FreshSize(text)) << text;
+    EXPECT_EQ(cache.Get(font, FontLibrary::kDefaultFont, 24, text, 1), held[i]) << text;
+  }
+}
+
 // The pictures kept in memory for drawing straight: the entry's own at its size, a stretched
 // one at another size that follows the size asked, and none from a cache not keeping them.
 TEST_F(TextTextureCacheTest, KeptPicturesComeAtTheSizeAskedFor) {
