@@ -149,7 +149,7 @@ class Physics2DWorld {
   // the sub-step count (fastBodies_), in the same pass.
   void FollowTransforms(float fixedDelta);
   void FollowBody(std::size_t index, float fixedDelta);
-  void FollowColliders(bool anyMoved, bool anyLayerSet);
+  void FollowColliders(bool mayHaveMoved, bool anyLayerSet);
   int SubStepsFor(float fixedDelta);
   // An upper bound on how far a dynamic body travels during a step of `fixedDelta` under
   // gravity of that magnitude.
@@ -170,6 +170,7 @@ class Physics2DWorld {
   std::vector<ColliderEntry> colliders_;
   std::vector<FastBody> fastBodies_;
   bool bodiesReshaped_ = false;  // a body's extent or mass changed since the follow pass began
+  bool bodiesShareTransforms_ = false;  // two bodies were once simulated on one object
   std::vector<Rigidbody2D*> forcedBodies_;
   std::vector<Collider2D*> stale_;  // colliders to lay out again after the follow pass
   std::vector<Collider2D*> queryScratch_;
