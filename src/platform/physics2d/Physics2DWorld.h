@@ -29,7 +29,8 @@ class Transform;
 // One step, top to bottom:
 //   1. bodies and colliders follow the transforms game code moved since the last step (dynamic
 //      bodies are teleported, kinematic bodies get the velocity that carries them there during
-//      the step, static ones are placed and re-indexed), and layer changes are picked up;
+//      the step, static ones are placed and re-indexed), and layer changes are picked up; the
+//      colliders are not looked at when the change clock shows that only bodies moved;
 //   2. as many Chipmunk sub-steps as keep every dynamic body's travel per sub-step below what it
 //      could cross (at most MaxSubSteps): its smallest collider extent plus the half-thickness of
 //      the thinnest still shape within its reach this step that its layer touches, or its extent
@@ -38,7 +39,8 @@ class Transform;
 //      always push it back the way it came;
 //   3. continuous forces are cleared; dynamic bodies write x/y (z kept) and their turn about z to
 //      their transforms;
-//   4. the trigger and collision entries and exits recorded during the sub-steps are delivered,
+//   4. the trigger and collision entries and exits recorded during the sub-steps (only those
+//      some component on either side overrides the very hook for) are delivered,
 //      in a stable order, to every component of the objects on both sides (each collider's
 //      object, and its body's object when that is another one).
 // Receivers may disable colliders, change body types, deactivate or destroy objects: a
