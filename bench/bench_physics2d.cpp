@@ -9,8 +9,8 @@
 //  - ours (EngineBoard): the same board as scene objects in an Engine (each ball a Rigidbody2D on
 //    a root object and a CircleCollider2D on a child, each pin a CircleCollider2D), stepped
 //    through Physics2DWorld::Step with its defaults, no-tunnelling sub-steps included, so the
-//    time includes transform sync, write-back and delivering the collision notifications to
-//    every component; balls put back by moving their transforms;
+//    time includes transform sync and write-back; no component on this board overrides a contact
+//    hook, so no contact is recorded or delivered; balls put back by moving their transforms;
 //  - BM_OursVsRaw: both boards stepped in turn in one run, reporting each per step (CPU time of
 //    the thread, see OursOverRaw.h), the ratio ours / raw (the target is at most 1.0 from 2,000
 //    balls on), the same ratio by the wall clock, and our sub-steps per step. At the end the
@@ -19,6 +19,9 @@
 //  - BM_RawChipmunk, BM_OurPhysics: each board alone, 500 to 5,000 balls; the program prints
 //    their exponents too. Stepped in turn, the two boards share the caches, which from some
 //    thousands of balls on no longer hold both: that steepens both exponents in BM_OursVsRaw;
+//  - BM_OursVsRawPinsListen: BM_OursVsRaw with a component on every pin that hears collision
+//    entries, as the game's pins do: our time then includes recording and delivering each entry
+//    (not part of the fitted exponents);
 //  - BM_SmallScene: tens of balls, with an object that moves every step as the game's tweens do;
 //    the cost per ball per step of each board;
 //  - BM_PoolCycle: deactivating and reactivating a warm ball (what the object pool does), with
@@ -45,6 +48,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/Collision2D.h"
 #include "platform/physics2d/Physics2DWorld.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
@@ -175,10 +179,22 @@ class RawBoard {
   std::vector<std::uint32_t> rounds_;
 };
 
+// What a game's pin does on a ball's entry, reduced to counting it.
+class PinHit final : public engine::Component {
+ public:
+  explicit PinHit(std::uint64_t& hits) : hits_(&hits) {}
+  void OnCollisionEnter2D(engine::Collision2D&) override { ++*hits_; }
+
+ private:
+  std::uint64_t* hits_;
+};
+
+enum class PinsListen { No, Yes };
+
 // The board as the game builds it, on our components.
 class EngineBoard {
  public:
-  explicit EngineBoard(int ballCount) : rounds_(ballCount, 0) {
+  explicit EngineBoard(int ballCount, PinsListen pinsListen = PinsListen::No) : rounds_(ballCount, 0) {
     engine::Physics2DWorld& world = engine_.physics2d();
     world.SetLayersCollide(kBallLayer, kBallLayer, false);
     engine::Scene& scene = engine_.scene();
@@ -186,6 +202,7 @@ class EngineBoard {
       engine::GameObject& pin = scene.CreateObject("pin");
       pin.transform().SetPosition({at.x, at.y, 0});
       pin.AddComponent<engine::CircleCollider2D>(kPinRadius)->SetMaterial({kPinBounce, kFriction});
+      if (pinsListen == PinsListen::Yes) pin.AddComponent<PinHit>(pinHits_);
     }
     for (int i = 0; i < ballCount; ++i) {
       engine::GameObject& root = scene.CreateObject("ball");
@@ -219,6 +236,7 @@ class EngineBoard {
   }
   engine::Engine& engine() { return engine_; }
   std::vector<engine::GameObject*>& balls() { return balls_; }
+  std::uint64_t PinHits() const { return pinHits_; }
 
  private:
   engine::Engine engine_;
@@ -228,6 +246,7 @@ class EngineBoard {
   std::vector<std::uint32_t> rounds_;
   engine::Transform* decoration_ = nullptr;
   int steps_ = 0;
+  std::uint64_t pinHits_ = 0;
 };
 
 template <class Board>
@@ -316,6 +335,20 @@ BENCHMARK(BM_OursVsRaw)
     ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// BM_OursVsRaw with pins that hear collision entries, as the game's do.
+void BM_OursVsRawPinsListen(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RawBoard raw(count);
+  EngineBoard ours(count, PinsListen::Yes);
+  WarmUp(raw);
+  WarmUp(ours);
+  const std::uint64_t hitsBefore = ours.PinHits();
+  bench_support::MeasureOursOverRaw(state, raw, ours);
+  state.counters["pin_hits_per_step"] =
+      static_cast<double>(ours.PinHits() - hitsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OursVsRawPinsListen)->Arg(2000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A small scene, as in the first minutes of a game: tens of balls among the same pins, and an
 // object without physics that moves every step. Counters as in BM_OursVsRaw, and the cost per

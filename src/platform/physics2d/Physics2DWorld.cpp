@@ -208,6 +208,10 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   cpBodySetPosition(body.body_, ToCp(pose.position));
   cpBodySetPositionUpdateFunc(body.body_, UpdatePosition);
   cpSpaceAddBody(space_, body.body_);
+  // Two bodies on one object would count one touch twice (see FollowTransforms).
+  for (const auto& component : body.gameObject().Components())
+    if (auto* other = dynamic_cast<Rigidbody2D*>(component.get()); other && other != &body && other->InSimulation())
+      bodiesShareTransforms_ = true;
   body.worldSlot_ = bodies_.size();
   bodies_.push_back({body.body_, &transform, 0, body.gravityScale_, body.type_, false});
   bodyDetails_.push_back({&body, transform.LossyScale(), pose.position, pose.radians});
@@ -365,6 +369,11 @@ void Physics2DWorld::FollowTransforms(float fixedDelta) {
   seenLayerChanges_ = GameObject::LayerChangeCount();
   bodiesReshaped_ = false;
   fastBodies_.clear();
+  // Every change since the last sync touched one transform once: when the bodies' own
+  // transforms that changed account for all of them, nothing else moved, and the pass over the
+  // colliders (pins and all) can be skipped.
+  const std::uint64_t touches = Transform::ChangeClock() - syncedStamp_;
+  std::uint64_t bodiesTouched = 0;
   // One pass over the bodies follows their transforms and, for a step, looks for those that may
   // travel their extent or more (SubStepsFor looks at no other), while each body is at hand.
   const bool stepping = fixedDelta > 0;
@@ -376,7 +385,9 @@ void Physics2DWorld::FollowTransforms(float fixedDelta) {
       __builtin_prefetch(ahead.transform);
       if (stepping) __builtin_prefetch(reinterpret_cast<const char*>(ahead.body) + offsetof(cpBody, v));
     }
-    if (anyMoved && ChangedSince(entry.transform, nullptr, syncedStamp_)) {
+    const bool touched = entry.transform->ChangeStamp() > syncedStamp_;
+    bodiesTouched += touched;
+    if (touched || (anyMoved && ChangedSince(entry.transform->Parent(), nullptr, syncedStamp_))) {
       FollowBody(i, fixedDelta);
     } else if (entry.kinematicMoving) {
       // It arrived last step and its transform has not moved since: it stops.
@@ -388,10 +399,11 @@ void Physics2DWorld::FollowTransforms(float fixedDelta) {
     const float travel = TravelBound(entry, fixedDelta, gravity);
     if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(i), travel});
   }
-  if (anyMoved || anyLayerSet) FollowColliders(anyMoved, anyLayerSet);
+  const bool othersMoved = anyMoved && (bodiesShareTransforms_ || bodiesTouched != touches);
+  if (othersMoved || anyLayerSet || !stale_.empty()) FollowColliders(othersMoved, anyLayerSet);
 }
 
-void Physics2DWorld::FollowColliders(bool anyMoved, bool anyLayerSet) {
+void Physics2DWorld::FollowColliders(bool mayHaveMoved, bool anyLayerSet) {
   if (anyLayerSet) {
     for (ColliderEntry& entry : colliders_) {
       const int layer = entry.object->Layer();
@@ -400,7 +412,7 @@ void Physics2DWorld::FollowColliders(bool anyMoved, bool anyLayerSet) {
       ApplyFilter(*entry.collider, layer);
     }
   }
-  if (anyMoved) {
+  if (mayHaveMoved) {
     for (std::size_t i = 0; i < colliderWatches_.size(); ++i) {
       const ColliderWatch& watch = colliderWatches_[i];
       if (i + kPrefetchAhead < colliderWatches_.size()) __builtin_prefetch(colliderWatches_[i + kPrefetchAhead].transform);

@@ -29,7 +29,8 @@ class Transform;
 // One step, top to bottom:
 //   1. bodies and colliders follow the transforms game code moved since the last step (dynamic
 //      bodies are teleported, kinematic bodies get the velocity that carries them there during
-//      the step, static ones are placed and re-indexed), and layer changes are picked up;
+//      the step, static ones are placed and re-indexed), and layer changes are picked up; the
+//      colliders are not looked at when the change clock shows that only bodies moved;
 //   2. as many Chipmunk sub-steps as keep every dynamic body's travel per sub-step below what it
 //      could cross (at most MaxSubSteps): its smallest collider extent plus the half-thickness of
 //      the thinnest still shape within its reach this step that its layer touches, or its extent
@@ -38,7 +39,8 @@ class Transform;
 //      always push it back the way it came;
 //   3. continuous forces are cleared; dynamic bodies write x/y (z kept) and their turn about z to
 //      their transforms;
-//   4. the trigger and collision entries and exits recorded during the sub-steps are delivered,
+//   4. the trigger and collision entries and exits recorded during the sub-steps (only those
+//      some component on either side overrides the very hook for) are delivered,
 //      in a stable order, to every component of the objects on both sides (each collider's
 //      object, and its body's object when that is another one).
 // Receivers may disable colliders, change body types, deactivate or destroy objects: a
@@ -149,7 +151,7 @@ class Physics2DWorld {
   // the sub-step count (fastBodies_), in the same pass.
   void FollowTransforms(float fixedDelta);
   void FollowBody(std::size_t index, float fixedDelta);
-  void FollowColliders(bool anyMoved, bool anyLayerSet);
+  void FollowColliders(bool mayHaveMoved, bool anyLayerSet);
   int SubStepsFor(float fixedDelta);
   // An upper bound on how far a dynamic body travels during a step of `fixedDelta` under
   // gravity of that magnitude.
@@ -170,6 +172,7 @@ class Physics2DWorld {
   std::vector<ColliderEntry> colliders_;
   std::vector<FastBody> fastBodies_;
   bool bodiesReshaped_ = false;  // a body's extent or mass changed since the follow pass began
+  bool bodiesShareTransforms_ = false;  // two bodies were once simulated on one object
   std::vector<Rigidbody2D*> forcedBodies_;
   std::vector<Collider2D*> stale_;  // colliders to lay out again after the follow pass
   std::vector<Collider2D*> queryScratch_;

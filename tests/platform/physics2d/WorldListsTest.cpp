@@ -111,4 +111,64 @@ INSTANTIATE_TEST_SUITE_P(Ways, WorldListsAfterRemovals,
                                          Removal::DisableBody),
                          NameOf);
 
+// The world skips looking at its colliders when the only transforms that changed since the last
+// step are bodies' own, each changed once. Whatever else game code moved in the same frame is
+// still followed: a pin moved with a teleported ball, a pin and a ball under one parent that
+// moved, a ball moved twice beside a pin moved once, a pin on the shape of a ball moved without
+// its body.
+enum class AlsoMoved { PinAndBall, SharedParent, BallTwiceAndPin, ShapeOfABall };
+
+class FollowAfterBodyMoves : public testing::TestWithParam<AlsoMoved> {};
+
+TEST_P(FollowAfterBodyMoves, WhatElseMovedIsFollowedToo) {
+  PhysicsScene scene;
+  auto& parent = scene.Create("parent");
+  auto& pin = scene.Pin({0, 0});
+  auto& ball = scene.Ball({3, 0});
+  PhysicsScene::BodyOf(ball).SetGravityScale(0);
+  if (GetParam() == AlsoMoved::SharedParent) {
+    pin.transform().SetParent(&parent.transform());
+    ball.transform().SetParent(&parent.transform());
+  }
+  scene.Step(3);  // settled: the next frame starts from a synced world
+  GameObject& shape = PhysicsScene::ShapeObjectOf(ball);
+  Vector2 pinAt{0, 2}, shapeAt{3, 0};
+  switch (GetParam()) {
+    case AlsoMoved::PinAndBall:
+      ball.transform().SetPosition({5, 0, 0});
+      pin.transform().SetPosition({0, 2, 0});
+      shapeAt = {5, 0};
+      break;
+    case AlsoMoved::SharedParent:
+      parent.transform().SetPosition({0, 2, 0});
+      shapeAt = {3, 2};
+      break;
+    case AlsoMoved::BallTwiceAndPin:
+      ball.transform().SetPosition({5, 0, 0});
+      ball.transform().SetRotation(engine::Quaternion::Euler({0, 0, 30}));
+      pin.transform().SetPosition({0, 2, 0});
+      shapeAt = {5, 0};
+      break;
+    case AlsoMoved::ShapeOfABall:
+      ball.transform().SetPosition({5, 0, 0});
+      shape.transform().SetLocalPosition({0, 1, 0});
+      pinAt = {0, 0};
+      shapeAt = {5, 1};
+      break;
+  }
+  scene.Step();
+  EXPECT_EQ(scene.physics().OverlapPoint(pinAt), pin.GetComponent<Collider2D>());
+  EXPECT_EQ(scene.physics().OverlapPoint(shapeAt), &PhysicsScene::CircleOf(ball));
+}
+
+std::string AlsoMovedName(const testing::TestParamInfo<AlsoMoved>& info) {
+  static const char* const kNames[] = {"PinAndBall", "SharedParent", "BallTwiceAndPin", "ShapeOfABall"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, FollowAfterBodyMoves,
+                         testing::Values(AlsoMoved::PinAndBall, AlsoMoved::SharedParent, AlsoMoved::BallTwiceAndPin,
+                                         AlsoMoved::ShapeOfABall),
+                         AlsoMovedName);
+
 }  // namespace
