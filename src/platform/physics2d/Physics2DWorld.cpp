@@ -395,9 +395,7 @@ void Physics2DWorld::FollowTransforms(float fixedDelta) {
       cpBodySetAngularVelocity(entry.body, 0);
       entry.kinematicMoving = false;
     }
-    if (!stepping || entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-    const float travel = TravelBound(entry, fixedDelta, gravity);
-    if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(i), travel});
+    if (stepping) NoteIfFast(i, fixedDelta, gravity);
   }
   const bool othersMoved = anyMoved && (bodiesShareTransforms_ || bodiesTouched != touches);
   if (othersMoved || anyLayerSet || !stale_.empty()) FollowColliders(othersMoved, anyLayerSet);
@@ -461,17 +459,20 @@ float Physics2DWorld::TravelBound(const BodyEntry& entry, float fixedDelta, floa
   return speed * fixedDelta;
 }
 
+// A dynamic body that may travel its extent or more this step is one SubStepsFor looks at.
+void Physics2DWorld::NoteIfFast(std::size_t index, float fixedDelta, float gravity) {
+  const BodyEntry& entry = bodies_[index];
+  if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) return;
+  const float travel = TravelBound(entry, fixedDelta, gravity);
+  if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(index), travel});
+}
+
 int Physics2DWorld::SubStepsFor(float fixedDelta) {
   // A body whose extent or mass changed after the follow pass had looked at it: look again.
   if (bodiesReshaped_) {
     fastBodies_.clear();
     const float gravity = gravity_.Length();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-      const BodyEntry& entry = bodies_[i];
-      if (entry.type != BodyType2D::Dynamic || entry.extent <= 0) continue;
-      const float travel = TravelBound(entry, fixedDelta, gravity);
-      if (travel >= entry.extent) fastBodies_.push_back({static_cast<std::uint32_t>(i), travel});
-    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) NoteIfFast(i, fixedDelta, gravity);
   }
   bool regrouped = false;
   // The largest (travel this step) / (what it could cross) over dynamic bodies, as far as its

@@ -156,6 +156,7 @@ class Physics2DWorld {
   // An upper bound on how far a dynamic body travels during a step of `fixedDelta` under
   // gravity of that magnitude.
   static float TravelBound(const BodyEntry& entry, float fixedDelta, float gravity);
+  void NoteIfFast(std::size_t index, float fixedDelta, float gravity);
   // What body `index` could cross within `travel` of where it is (infinity when it meets nothing).
   float CrossableFor(std::size_t index, float travel);
   void ClearForces();
