@@ -82,14 +82,18 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
     Autoplay autoplay(session);
     for (int minute = 0; minute < kMinutes; ++minute) {
       Minute m;
-      for (int frame = 0; frame < kFramesPerMinute; ++frame) {
+      for (int sample = 0; sample < kFramesPerMinute / kFramesPerSample; ++sample) {
+        // The clocks are read around each second of frames, not around every frame: reading the
+        // thread's CPU clock is a system call, and twice a frame it was a few per cent of a
+        // frame that costs microseconds. The counting below stays outside the timing.
         const auto start = Clock::now();
         const double cpuStart = bench_support::ThreadSeconds();
-        autoplay.BeforeFrame();
-        session.Frame();
+        for (int frame = 0; frame < kFramesPerSample; ++frame) {
+          autoplay.BeforeFrame();
+          session.Frame();
+        }
         m.cpuSeconds += bench_support::ThreadSeconds() - cpuStart;
         m.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        if (frame % kFramesPerSample != 0) continue;
         m.falling += Falling(session.engine().scene());
         m.objects += static_cast<double>(session.engine().scene().ObjectCount());
         m.tweens += static_cast<double>(session.engine().tweens().LiveCount());
