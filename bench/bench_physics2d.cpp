@@ -29,6 +29,12 @@
 // The two boards run the same simulation: the same start, the same materials after mixing and
 // the same put-back points, so both step the same contacts.
 //
+// On a machine shared with others, the 5,000-ball point swings by up to two times from one run
+// to the next (both boards are then waiting on memory), and a single run's exponent with it.
+// For figures that hold, take medians over runs interleaved across the ball counts:
+//   bench_physics2d --benchmark_filter='OursVsRaw/' --benchmark_repetitions=5
+//                   --benchmark_enable_random_interleaving=true   (one command line)
+//
 // allocs_per_step / allocs_per_cycle count every malloc, calloc and realloc in the process while
 // the timed loop runs (this program replaces them with counting wrappers around glibc's own).
 #include <benchmark/benchmark.h>
