@@ -31,9 +31,9 @@
 //
 // On a machine shared with others, the 5,000-ball point swings by up to two times from one run
 // to the next (both boards are then waiting on memory), and a single run's exponent with it.
-// For figures that hold, take medians over runs interleaved across the ball counts:
-//   bench_physics2d --benchmark_filter='OursVsRaw/' --benchmark_repetitions=5
-//                   --benchmark_enable_random_interleaving=true   (one command line)
+// So by default each benchmark runs three times, the runs of all ball counts shuffled together,
+// and the printed figures are medians (--benchmark_repetitions and
+// --benchmark_enable_random_interleaving on the command line take precedence).
 //
 // allocs_per_step / allocs_per_cycle count every malloc, calloc and realloc in the process while
 // the timed loop runs (this program replaces them with counting wrappers around glibc's own).
@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -465,9 +466,28 @@ void PrintExponents() {
               FittedExponent(results, &OursOverRawTimes::rawWallSeconds));
 }
 
+// Unless the command line says otherwise, every benchmark runs three times, the runs of all
+// ball counts shuffled together, and the figures printed at the end are medians: on a shared
+// machine one run per count can catch a slow minute at one count only and tilt the exponents.
+std::vector<char*> WithDefaultRepetitions(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=3";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  const auto given = [&](std::string_view flag) {
+    return std::any_of(args.begin() + 1, args.end(), [flag](const char* arg) { return std::string_view(arg).starts_with(flag); });
+  };
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleaving);
+  args.push_back(nullptr);
+  return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
