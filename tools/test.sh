@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs the whole suite twice: in the normal debug build
 # and in the AddressSanitizer + UndefinedBehaviorSanitizer build. Benchmarks are built (so they
-# keep compiling) in the debug build but not run here; see bench/README.md.
+# keep compiling) in the debug build but not run here; see "Builds" in README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
