@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/GameSession.h"
+#include "framework/managers/CoreManager.h"
 #include "game/bonus/BonusBallTrigger.h"
+#include "game/challenge/ChallengeSession.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/board/BoardBallController.h"
 #include "game/economy/UpgradeController.h"
@@ -31,6 +33,10 @@ engine::Vector2 Autoplay::FindTapPoint() const {
 
 void Autoplay::BeforeFrame() {
   const double now = engine::Time::Clock();
+  if (engine::Ref<ChallengeSession> challenge = ChallengeSession::Instance()) {
+    PlayChallenge(*challenge, now);
+    return;
+  }
   TapNewTriggers();
   if (TapIsDue(now)) {
     session_->engine().touch().Tap(tapPoint_);
@@ -55,6 +61,44 @@ void Autoplay::TapNewTriggers() {
     ++taps_;
     ++triggerTaps_;
   });
+}
+
+void Autoplay::PlayChallenge(ChallengeSession& challenge, double now) {
+  if (now - lastTap_ < settings_.tapInterval) return;
+  if (PressEndScreenButton(challenge)) {
+    lastTap_ = now;
+    return;
+  }
+  // Not started: the start screen (or the end screen, whose button is pressed above) is up.
+  engine::Ref<Managers::CoreManager> core = Managers::CoreManager::Instance();
+  const bool waitingForStart = core && !core->IsGameStarted() && !challenge.CountdownRunning();
+  if (!waitingForStart && !challenge.CanDrop()) return;
+  // The interface changes between screens, so the free point is looked for at each tap.
+  session_->engine().touch().Tap(FindTapPoint());
+  ++taps_;
+  lastTap_ = now;
+}
+
+// True while the end screen is up: its button is pressed once per showing, and the board is not
+// tapped behind it.
+bool Autoplay::PressEndScreenButton(ChallengeSession& challenge) {
+  const Core::UI::EndUIController* end = challenge.endScreen.Get();
+  if (!end || !end->IsActive()) {
+    pressedPanel_ = {};
+    return false;
+  }
+  for (engine::GameObject* panel : {end->winPanel.Get(), end->failPanel.Get()}) {
+    if (!panel || !panel->ActiveInHierarchy()) continue;
+    if (pressedPanel_.Get() == panel) return true;  // pressed; the next level is on its way
+    for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
+      if (!button->Interactable()) continue;
+      button->Click();
+      pressedPanel_ = panel;
+      ++endScreenPresses_;
+      return true;
+    }
+  }
+  return true;
 }
 
 bool Autoplay::TapIsDue(double now) const {

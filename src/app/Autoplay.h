@@ -6,9 +6,11 @@
 
 #include "game/bonus/BonusBallTrigger.h"
 #include "game/economy/UpgradePaths.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 
+class ChallengeSession;
 class GameSession;
 class UpgradeButton;
 
@@ -25,6 +27,11 @@ class UpgradeButton;
 //    the wallet does not cover its price, during a timed bonus (Board), or once the last board
 //    is on show (Board).
 // It counts the purchases that went through (the level rose).
+//
+// In the Challenges mode (a ChallengeSession in the scene) it plays the level cycle instead:
+// every `tapInterval` seconds it taps the board while the start screen waits for a tap or while
+// a ball can be dropped, and once the end screen shows it presses the shown panel's button (Next
+// after a win, Restart after a loss), as a player would.
 class Autoplay {
  public:
   struct Settings {
@@ -54,11 +61,15 @@ class Autoplay {
   std::uint64_t Taps() const { return taps_; }
   // Taps aimed at bonus-ball triggers.
   std::uint64_t TriggerTaps() const { return triggerTaps_; }
+  // End-screen buttons pressed in the Challenges mode.
+  std::uint64_t EndScreenPresses() const { return endScreenPresses_; }
   // Where it taps: the middle of the board area, below the top bar.
   engine::Vector2 TapPoint() const { return tapPoint_; }
 
  private:
   bool TapIsDue(double now) const;
+  void PlayChallenge(ChallengeSession& challenge, double now);
+  bool PressEndScreenButton(ChallengeSession& challenge);
   void TapNewTriggers();
   // The cheapest upgrade button that can be pressed now, if any.
   UpgradeButton* CheapestPressable() const;
@@ -71,6 +82,8 @@ class Autoplay {
   Purchases purchases_;
   std::uint64_t taps_ = 0;
   std::uint64_t triggerTaps_ = 0;
+  std::uint64_t endScreenPresses_ = 0;
+  engine::Ref<engine::GameObject> pressedPanel_;  // the end-screen panel whose button it pressed
   std::vector<engine::Ref<BonusBallTrigger>> tappedTriggers_;  // dropped once they are gone
   double lastTap_ = -1e9;
   double lastBuy_ = -1e9;

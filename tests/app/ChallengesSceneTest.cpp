@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.h"
 #include "app/ChallengesScene.h"
 #include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
@@ -243,6 +244,32 @@ TEST_F(ChallengesSceneTest, TheStatisticsOverlayShowsTheCoreStateAndAPlayTimeTha
   EXPECT_EQ(during.find("00:00:00:000"), std::string::npos) << "the play time runs: " << during;
   chord(engine::Key::S);
   EXPECT_FALSE(Shown("Stats Overlay"));
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ChallengesSceneTest, TheAutoplayerPlaysLevelAfterLevelThroughTheScreens) {
+  Open();
+  Autoplay autoplay(session());
+  int plays = 0, wins = 0;
+  bool playing = false;
+  for (int frame = 0; frame < 180 * 60; ++frame) {
+    autoplay.BeforeFrame();
+    session().Frame();
+    if (Core().IsGameStarted() != playing) {
+      playing = !playing;
+      plays += playing;
+      wins += !playing && Camera() == Status::WinCamera;
+    }
+  }
+  std::printf("  autoplay: %d plays, %d won, level %d reached\n", plays, wins, Core().Level() + 1);
+  SCOPED_TRACE(std::to_string(plays) + " plays, " + std::to_string(wins) + " won, level " + std::to_string(Core().Level() + 1));
+  EXPECT_GE(plays, 4) << "each end screen's button was pressed and the next play started with a tap";
+  // Every play but a running one ended on the end screen, and each showing was pressed once.
+  EXPECT_GE(autoplay.EndScreenPresses(), static_cast<std::uint64_t>(plays - 1));
+  EXPECT_LE(autoplay.EndScreenPresses(), static_cast<std::uint64_t>(plays));
+  EXPECT_GE(wins, 1);
+  EXPECT_EQ(Core().Level(), wins) << "Next after each win, Restart after each loss";
+  EXPECT_GT(autoplay.Taps(), static_cast<std::uint64_t>(plays)) << "balls were dropped, not only plays started";
   EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
 }
 
