@@ -6,6 +6,8 @@
 #include "app/BootRecord.h"
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
+#include "framework/managers/CoreManager.h"
+#include "game/challenge/ChallengeSession.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/NoTemplateActionManager.h"
 #include "game/economy/UpgradeController.h"
@@ -40,6 +42,11 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   s.frames = engine::Time::FrameCount();
   s.wallSeconds = wallSeconds;
   s.boot = session.Boot();
+  if (ChallengeSession::Instance()) {
+    engine::Ref<Managers::CoreManager> core = Managers::CoreManager::Instance();
+    s.challenges = Challenges{core ? core->Level() + 1 : 0, core ? core->Money() : 0,
+                              autoplay ? autoplay->EndScreenPresses() : 0};
+  }
   return s;
 }
 
@@ -47,7 +54,7 @@ engine::Json PlaySummary::ToJson() const {
   engine::Json perCatcher = engine::Json::array();
   for (const PlayRecord::CatcherTally& c : catchers)
     perCatcher.push_back({{"name", c.name}, {"balls", c.balls}, {"bonusBalls", c.bonusBalls}});
-  return {
+  engine::Json json = {
       {"money", money},
       {"supply", supply},
       {"inHand", inHand},
@@ -68,6 +75,10 @@ engine::Json PlaySummary::ToJson() const {
       {"wallSeconds", wallSeconds},
       {"boot", BootRecord::ToJson(boot)},
   };
+  if (challenges)
+    json["challenges"] = {{"level", challenges->level}, {"money", challenges->money},
+                          {"endScreenPresses", challenges->endScreenPresses}};
+  return json;
 }
 
 void PlaySummary::Print(std::ostream& out) const {
@@ -99,6 +110,9 @@ void PlaySummary::Print(std::ostream& out) const {
   out << "Catches on board " << levels[0] << ", left to right:";
   for (const PlayRecord::CatcherTally& c : catchers) out << ' ' << (c.balls + c.bonusBalls);
   out << "\n";
+  if (challenges)
+    out << "Challenges: level " << challenges->level << ", wallet $" << challenges->money << ", "
+        << challenges->endScreenPresses << " end screens passed.\n";
   out.flags(flags);
   out.precision(precision);
   out << ToJson().dump() << "\n";

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class GameSession;
 
 // The end-of-run report: a few readable lines, then one JSON object on the very last line for
 // scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, bonuses,
-// showers, designEvents, wallSeconds, boot (BootRecord),
-// and a little more). Taken from the session as it stands; the purchases come from the
+// showers, designEvents, wallSeconds, boot (BootRecord), challenges when the run ends in the
+// Challenges mode, and a little more). Taken from the session as it stands; the purchases come from the
 // autoplayer when there was one.
 struct PlaySummary {
   float money = 0;
@@ -39,6 +40,13 @@ struct PlaySummary {
   std::uint64_t frames = 0;
   double wallSeconds = 0;
   GameSession::BootReport boot;
+  // A run that ends in the Challenges mode: where its level cycle stands.
+  struct Challenges {
+    int level = 0;  // counted from 1
+    int money = 0;  // the framework's saved money, which the wins pay into
+    std::uint64_t endScreenPresses = 0;  // by the autoplayer
+  };
+  std::optional<Challenges> challenges;
 
   static PlaySummary Of(const GameSession& session, const Autoplay* autoplay, double wallSeconds);
 

@@ -1,5 +1,6 @@
 // The Challenges mode played through its real scene, headless, with injected taps.
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ChallengesScene.h"
+#include "app/PlaySummary.h"
 #include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
 
@@ -271,6 +273,21 @@ TEST_F(ChallengesSceneTest, TheAutoplayerPlaysLevelAfterLevelThroughTheScreens) 
   EXPECT_EQ(Core().Level(), wins) << "Next after each win, Restart after each loss";
   EXPECT_GT(autoplay.Taps(), static_cast<std::uint64_t>(plays)) << "balls were dropped, not only plays started";
   EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+
+  // The end-of-run report says where the level cycle stands.
+  const PlaySummary summary = PlaySummary::Of(session(), &autoplay, 0);
+  ASSERT_TRUE(summary.challenges);
+  EXPECT_EQ(summary.challenges->level, Core().Level() + 1);
+  EXPECT_EQ(summary.challenges->money, Core().Money());
+  EXPECT_GT(summary.challenges->money, 0);
+  std::ostringstream printed;
+  summary.Print(printed);
+  EXPECT_NE(printed.str().find("Challenges: level " + std::to_string(Core().Level() + 1) + ", wallet $" +
+                               std::to_string(Core().Money()) + ", " + std::to_string(autoplay.EndScreenPresses()) +
+                               " end screens passed.\n"),
+            std::string::npos)
+      << printed.str();
+  EXPECT_EQ(summary.ToJson()["challenges"]["level"], Core().Level() + 1);
 }
 
 TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
