@@ -47,13 +47,6 @@ Quaternion Quaternion::Inverse() const {
   return {-x / n, -y / n, -z / n, w / n};
 }
 
-Quaternion Quaternion::Normalized() const {
-  const float n = std::sqrt(x * x + y * y + z * z + w * w);
-  if (n < 1e-20f) return Identity();
-  const float inverse = 1.f / n;  // one division rather than four: it runs for every rotation set
-  return {x * inverse, y * inverse, z * inverse, w * inverse};
-}
-
 Vector3 Quaternion::EulerAngles() const {
   // Inverse of Euler(): q = Ry * Rx * Rz.
   const float sinX = std::clamp(2.f * (w * x - y * z), -1.f, 1.f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -26,7 +28,13 @@ struct Quaternion {
   bool operator==(const Quaternion&) const = default;
 
   Quaternion Inverse() const;
-  Quaternion Normalized() const;
+  // Inline: it runs for every rotation set, thousands of times a frame with many bodies.
+  Quaternion Normalized() const {
+    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n < 1e-20f) return Identity();
+    const float inverse = 1.f / n;  // one division rather than four
+    return {x * inverse, y * inverse, z * inverse, w * inverse};
+  }
   Vector3 EulerAngles() const;
   // Angle in degrees of the rotation about z alone (what a 2D body uses).
   float ZDegrees() const { return EulerAngles().z; }
