@@ -24,7 +24,8 @@ void BonusTriggeredTimerUI::OnDestroy() {
 void BonusTriggeredTimerUI::BonusStarted(float totalTime, BonusTypes type) {
   if (!objToOpen) return;
   objToOpen->SetActive(true);
-  engine::Engine::Current()
+  scaling_.Kill();
+  scaling_ = engine::Engine::Current()
       ->tweens()
       .LocalScaleTo(objToOpen->transform(), engine::Vector3::One(), kScaleSeconds)
       .Curve(engine::Easing::OutSine);
@@ -33,7 +34,8 @@ void BonusTriggeredTimerUI::BonusStarted(float totalTime, BonusTypes type) {
 
 void BonusTriggeredTimerUI::BonusEnded() {
   if (!objToOpen) return;
-  engine::Engine::Current()
+  scaling_.Kill();
+  scaling_ = engine::Engine::Current()
       ->tweens()
       .LocalScaleTo(objToOpen->transform(), engine::Vector3::Zero(), kScaleSeconds)
       .Curve(engine::Easing::OutSine)

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -30,4 +31,7 @@ class BonusTriggeredTimerUI : public engine::Component {
  private:
   engine::Ref<engine::GameObject> objToOpen;
   engine::Ref<CountDowner> _countDowner;
+  // The panel's grow or shrink in progress. A new one replaces it, so the shrink of a bonus
+  // that has just ended cannot hide the panel of one that starts before it is over.
+  engine::TweenHandle scaling_;
 };

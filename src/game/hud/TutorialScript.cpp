@@ -50,6 +50,13 @@ void TutorialScript::PassTutorial(const engine::Finger& /*finger*/) {
 void TutorialScript::CloseTutorial(float timer) {
   auto& tweens = engine::Engine::Current()->tweens();
   tweens.KillAll(transform());
+  // Nothing to shrink over: the hint goes now. A tween would only start counting next frame,
+  // and the hint would be drawn once at its authored scale on every run after the first.
+  if (timer <= 0) {
+    transform().SetLocalScale(engine::Vector3(0, 0, 0));
+    engine::Destroy(&gameObject());
+    return;
+  }
   tweens.LocalScaleTo(transform(), engine::Vector3(0, 0, 0), timer)
       .WhenDone([hint = engine::Ref<engine::GameObject>(&gameObject())] {
         if (hint) engine::Destroy(hint.Get());

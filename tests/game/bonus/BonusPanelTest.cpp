@@ -82,6 +82,28 @@ TEST(RunningBonusPanel, TheSecondBonusStartsFromAFullFillAndGrowsTheHiddenPanelA
   EXPECT_FLOAT_EQ(Fill(b), (20.f - 0.1f) / 20.f) << "counting from full again";
 }
 
+// A bonus can start while the last one's panel is still shrinking away (an offer made the frame
+// after the end, a ball already at the catcher). The new bonus keeps its panel: it grows back to
+// full size and stays on show, draining, until its own end.
+TEST(RunningBonusPanel, ABonusStartedWhileThePanelShrinksKeepsThePanelOnShow) {
+  BonusBench b(1);
+  b.Step(2);
+  b.bench.hub().BonusStarted.Raise(BonusTypes::FreeBalls);
+  while (b.Heard("BonusEnded").empty()) b.engine().Frame(kQuarter);
+  b.engine().Frame(0.05f);
+  ASSERT_TRUE(b.panel().ActiveSelf()) << "mid-shrink";
+  ASSERT_LT(PanelScale(b), 1.f);
+
+  b.bench.hub().BonusStarted.Raise(BonusTypes::DoublePoint);
+  for (int frame = 0; frame < 8; ++frame) {
+    b.engine().Frame(0.05f);
+    ASSERT_TRUE(b.panel().ActiveSelf()) << "frame " << frame << " of the second bonus";
+  }
+  EXPECT_EQ(PanelScale(b), 1.f) << "grown back to full size";
+  EXPECT_FLOAT_EQ(Fill(b), (20.f - 0.4f) / 20.f) << "draining for the second bonus";
+  EXPECT_EQ(Label(b), "Double Income");
+}
+
 TEST(RunningBonusPanel, StopTimerHoldsTheFillWhereItIs) {
   BonusBench b(1);
   b.Step(2);

@@ -88,9 +88,7 @@ TEST(Tutorial, OnTheNextRunTheHintGoesAtOnceAndNeverHearsATap) {
   }
   HintRun next(stored);
   EXPECT_EQ(next.touch().FingerTap.Count(), 0u) << "it never listens";
-  EXPECT_LE(next.ScaleX(), 1.f) << "it does not pulse";
-  next.hud.world.Step(2);
-  EXPECT_FALSE(next.HintAlive());
+  EXPECT_FALSE(next.HintAlive()) << "gone by the end of its first frame, so it is never drawn";
   next.touch().Tap(Vector2(100, 100));
   next.hud.world.Step(3);
   EXPECT_EQ(engine::Prefs::GetInt(kPassedKey), 1);
