@@ -184,6 +184,19 @@ TEST_F(CoreManagerTest, ClearSaveDataAndDestructionWithoutAutoSaveEraseTheWholeS
   EXPECT_FALSE(engine::Prefs::HasKey("money_new"));
 }
 
+TEST_F(CoreManagerTest, ADuplicateWithoutAutoSaveRemovedAtCreationKeepsTheProgress) {
+  CoreManager* registered = MakeCore([](CoreManager& c) { c.autoStart = false; });
+  engine::Prefs::SetInt(CoreManager::LevelSaveKey, 6);
+  engine::Ref<CoreManager> duplicate = MakeCore([](CoreManager& c) {
+    c.autoSave = false;
+    c.autoStart = false;
+  });
+  world.Step();
+  EXPECT_FALSE(duplicate) << "the duplicate removed itself";
+  EXPECT_EQ(CoreManager::Instance().Get(), registered);
+  EXPECT_EQ(registered->Level(), 6) << "its removal erased nothing";
+}
+
 TEST_F(CoreManagerTest, WithoutALevelLoaderPlayStartsOneFrameAfterStartUpAndOnEveryLevelChange) {
   CoreManager* core = MakeCore();
   world.Step();  // start-up: the level loader is asked for, then one frame is waited
