@@ -9,7 +9,9 @@
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
@@ -353,6 +355,16 @@ TEST_F(GameManagerTest, ListensToWinAndLossUntilDestroyed) {
   world.Step();
   EXPECT_EQ(actions->OnGameWin.Count(), 1u);
   EXPECT_EQ(actions->OnGameLost.Count(), 1u);
+
+  // Each win is felt as the success pattern and each loss as the failure one, at once: two in
+  // the same frame both play (no throttle of a haptic manager in between).
+  const engine::Haptics& haptics = world.engine().haptics();
+  actions->OnGameWin.Raise();
+  actions->OnGameWin.Raise();
+  actions->OnGameLost.Raise();
+  EXPECT_EQ(haptics.PlayedCount(engine::HapticPreset::Success), 2u);
+  EXPECT_EQ(haptics.PlayedCount(engine::HapticPreset::Failure), 1u);
+  EXPECT_EQ(haptics.PlayedCount(), 3u);
   engine::DestroyImmediate(game);
   EXPECT_EQ(actions->OnGameWin.Count(), 0u);
   EXPECT_EQ(actions->OnGameLost.Count(), 0u);
