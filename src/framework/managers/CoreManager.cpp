@@ -39,7 +39,10 @@ void CoreManager::SetMoneyValue(int money) { engine::Prefs::SetInt(MoneySaveKey,
 
 void CoreManager::OnCreate() {
   Singleton<CoreManager>::OnCreate();
-  if (IsMarkedForDestroy()) return;  // a duplicate: the registered manager owns the settings
+  if (IsMarkedForDestroy()) {  // a duplicate: the registered manager owns the settings and the save
+    removedAsDuplicate_ = true;
+    return;
+  }
   // The platform's screen is portrait by construction (the window opens tall, the headless
   // screen is 540 x 960), so there is no orientation to set here.
   _inputController = scene().FindComponent<engine::TouchController>();
@@ -79,7 +82,9 @@ void CoreManager::OnFrame() {
 }
 
 void CoreManager::OnDestroy() {
-  if (!autoSave) engine::Prefs::DeleteAll();
+  // A duplicate never ran the session; erasing on its removal would throw away the progress
+  // of the manager that does.
+  if (!autoSave && !removedAsDuplicate_) engine::Prefs::DeleteAll();
 }
 
 void CoreManager::SwitchInput(bool on) {

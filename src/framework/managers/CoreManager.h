@@ -62,7 +62,8 @@ class CoreManager final : public Singleton<CoreManager>, public Core::Interfaces
   void EarnMoney(int amount);
   // False, changing nothing, when there is too little money (or the result would not fit).
   bool SpendMoney(int amount);
-  // Erases the whole preference store, the game's own keys too.
+  // Erases the whole preference store, the game's own keys too. So does the destruction of the
+  // registered manager with autoSave off (not that of a duplicate removed at creation).
   void ClearSaveData();
 
   // "v <version>", whether play runs, and the smoothed frame time.
@@ -91,6 +92,7 @@ class CoreManager final : public Singleton<CoreManager>, public Core::Interfaces
   float _fpsDeltaTime = 0;
   engine::Ref<engine::TouchController> _inputController;
   bool isGameStarted_ = false;
+  bool removedAsDuplicate_ = false;
 };
 
 }  // namespace Managers

@@ -9,7 +9,9 @@
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "framework/managers/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
@@ -184,6 +186,19 @@ TEST_F(CoreManagerTest, ClearSaveDataAndDestructionWithoutAutoSaveEraseTheWholeS
   EXPECT_FALSE(engine::Prefs::HasKey("money_new"));
 }
 
+TEST_F(CoreManagerTest, ADuplicateWithoutAutoSaveRemovedAtCreationKeepsTheProgress) {
+  CoreManager* registered = MakeCore([](CoreManager& c) { c.autoStart = false; });
+  engine::Prefs::SetInt(CoreManager::LevelSaveKey, 6);
+  engine::Ref<CoreManager> duplicate = MakeCore([](CoreManager& c) {
+    c.autoSave = false;
+    c.autoStart = false;
+  });
+  world.Step();
+  EXPECT_FALSE(duplicate) << "the duplicate removed itself";
+  EXPECT_EQ(CoreManager::Instance().Get(), registered);
+  EXPECT_EQ(registered->Level(), 6) << "its removal erased nothing";
+}
+
 TEST_F(CoreManagerTest, WithoutALevelLoaderPlayStartsOneFrameAfterStartUpAndOnEveryLevelChange) {
   CoreManager* core = MakeCore();
   world.Step();  // start-up: the level loader is asked for, then one frame is waited
@@ -340,6 +355,16 @@ TEST_F(GameManagerTest, ListensToWinAndLossUntilDestroyed) {
   world.Step();
   EXPECT_EQ(actions->OnGameWin.Count(), 1u);
   EXPECT_EQ(actions->OnGameLost.Count(), 1u);
+
+  // Each win is felt as the success pattern and each loss as the failure one, at once: two in
+  // the same frame both play (no throttle of a haptic manager in between).
+  const engine::Haptics& haptics = world.engine().haptics();
+  actions->OnGameWin.Raise();
+  actions->OnGameWin.Raise();
+  actions->OnGameLost.Raise();
+  EXPECT_EQ(haptics.PlayedCount(engine::HapticPreset::Success), 2u);
+  EXPECT_EQ(haptics.PlayedCount(engine::HapticPreset::Failure), 1u);
+  EXPECT_EQ(haptics.PlayedCount(), 3u);
   engine::DestroyImmediate(game);
   EXPECT_EQ(actions->OnGameWin.Count(), 0u);
   EXPECT_EQ(actions->OnGameLost.Count(), 0u);
