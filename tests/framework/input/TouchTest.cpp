@@ -133,6 +133,7 @@ TEST(TouchToolsTest, TheRemoteSwitchRemovesTheToolsBeforeTheyListenAndADestroyed
   EXPECT_TRUE(fired.empty());
   EXPECT_TRUE(target.ActiveSelf());
   EXPECT_FALSE(alive) << "the component removed itself";
+  EXPECT_NE(off.world.scene().FindObject("touch"), nullptr) << "and only itself, not its object";
   EXPECT_EQ(off.world.engine().touch().FingerDown.Count(), 0u);
 
   TouchWorld on;

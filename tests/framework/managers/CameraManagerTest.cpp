@@ -11,6 +11,7 @@
 #include "framework/managers/CoreManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "support/World.h"
@@ -167,6 +168,12 @@ TEST_F(CameraManagerTest, ScreenFieldIsStrictOnItsEdges) {
   EXPECT_FALSE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({0, 100, 10}))) << "left edge";
   EXPECT_FALSE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({100, 0, 10}))) << "bottom edge";
   EXPECT_TRUE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({1, 1, 10})));
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  EXPECT_FALSE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({width, 100, 10}))) << "right edge";
+  EXPECT_FALSE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({100, height, 10}))) << "top edge";
+  EXPECT_TRUE(CameraManager::IsPositionInCameraField(camera->ScreenToWorldPoint({width - 1, height - 1, 10})));
+  EXPECT_TRUE(CameraManager::IsPositionInCameraField({0, 0, -10})) << "depth is not considered: behind counts";
 }
 
 TEST_F(CameraManagerTest, RatioAlignerMovesTheRigByItsShareOfTheAimMovement) {
