@@ -85,8 +85,10 @@ void HollowBox::Register(engine::ComponentRegistry& registry) {
       .Field("depth", &HollowBox::depth)
       .Field("height", &HollowBox::height)
       .Field("wallDepth", &HollowBox::wallDepth)
+      // A list that does not name exactly four walls counts as no walls: the next edit makes four.
       .Property("walls", [](HollowBox& box, std::vector<engine::Ref<engine::GameObject>> list) {
-        for (std::size_t i = 0; i < kWallCount; ++i) box.walls[i] = i < list.size() ? list[i] : nullptr;
+        const bool complete = list.size() == kWallCount;
+        for (std::size_t i = 0; i < kWallCount; ++i) box.walls[i] = complete ? list[i] : nullptr;
       })
       .Field("ground", &HollowBox::ground)
       .Field("ceil", &HollowBox::ceil)

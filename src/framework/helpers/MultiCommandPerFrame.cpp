@@ -35,7 +35,10 @@ MultiCommandPerFrame* MultiCommandPerFrame::Create(MultiCommand command, int num
   runner->_command = std::move(command);
   runner->_commandPeriod =
       std::min(maxTotalDuration / static_cast<float>(numberOfCommand), maximumPeriod);
-  if (numberOfCommand < 0 || !(runner->_commandPeriod > 0) || !std::isfinite(runner->_commandPeriod)) {
+  if (!runner->_command) {
+    engine::Log::Error("MultiCommandPerFrame refused: it was given no command to run; nothing will run");
+    runner->refused_ = true;
+  } else if (numberOfCommand < 0 || !(runner->_commandPeriod > 0) || !std::isfinite(runner->_commandPeriod)) {
     engine::Log::Error("MultiCommandPerFrame refused: " + std::to_string(numberOfCommand) +
                        " commands need a count of 0 or more and a positive period (got " +
                        FloatText(runner->_commandPeriod) + " s); nothing will run");
@@ -52,7 +55,9 @@ void MultiCommandPerFrame::OnFrame() {
     return;
   }
   remainderTimer += engine::Time::Delta();
-  const double periods = std::floor(static_cast<double>(remainderTimer) / _commandPeriod);
+  // Counted in float, as the timer itself is: a frame of 0.5 s at a period of 0.1 s is five
+  // periods, where a division in double would see 4.9999999 and hold one back for a frame.
+  const double periods = std::floor(remainderTimer / _commandPeriod);
   if (periods < 1) return;
   // Only the commands still owed can run, however many periods a long frame spanned.
   const double owed = std::max(0, _totalCommandCount - _commandCounter);
@@ -61,7 +66,7 @@ void MultiCommandPerFrame::OnFrame() {
     _command(_commandCounter);
     ++_commandCounter;
   }
-  remainderTimer -= static_cast<float>(_commandPeriod * periods);
+  remainderTimer -= _commandPeriod * static_cast<float>(periods);
   if (_commandCounter == _totalCommandCount) Complete();
 }
 

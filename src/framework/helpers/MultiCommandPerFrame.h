@@ -16,9 +16,9 @@ namespace Core::HelperComponents {
 // object ("multi_command"). A slow frame runs as many commands as periods have passed, so the
 // run keeps to its total duration; commands are numbered 0 to count - 1, in order.
 //
-// A period that is not a positive number, or a negative count, is refused when the runner is
-// created: it logs an error, runs nothing, never completes, and removes its object on its first
-// frame (a period of 0 would otherwise run every command in one frame forever after).
+// A period that is not a positive number, a negative count or an empty command is refused when
+// the runner is created: it logs an error, runs nothing, never completes, and removes its object
+// on its first frame (a period of 0 would otherwise run every command in one frame forever after).
 class MultiCommandPerFrame : public engine::Component {
  public:
   static constexpr const char* kObjectName = "multi_command";

@@ -99,9 +99,13 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::DiscLayout() const {
     return std::nullopt;
   }
   const float spacing = radiusDisc / static_cast<float>(numberOfCircles);
+  const float shrink = spacing / radiusDisc * static_cast<float>(numberOfBallsOfOuterCircle);
+  if (!std::isfinite(shrink)) {  // a radius of 0 (or not a number) gives no ring spacing at all
+    Refuse("a disc needs a radius other than 0, not " + std::to_string(radiusDisc));
+    return std::nullopt;
+  }
   // Halves go to the even neighbour (the default rounding mode).
-  const int decrement = static_cast<int>(
-      std::nearbyint(spacing / radiusDisc * static_cast<float>(numberOfBallsOfOuterCircle)));
+  const int decrement = static_cast<int>(std::nearbyint(shrink));
   const int innermost = numberOfBallsOfOuterCircle - (numberOfCircles - 1) * decrement;
   if (innermost < 2) {
     Refuse("the innermost ring of the disc would have " + std::to_string(innermost) + " copies (at least 2 are needed)");

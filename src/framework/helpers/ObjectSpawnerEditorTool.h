@@ -29,8 +29,9 @@ namespace Core::HelperComponents {
 // along the local up axis turned about z in equal steps of arc / (count - 1) degrees.
 //
 // Layouts that cannot be built are refused with an error and build nothing: a ring (circle or
-// disc ring) of fewer than 2 copies, a disc of no rings, a spiral of fewer than 2 copies or one
-// whose chord step cannot be met at some radius, a line, square or cube count below 1.
+// disc ring) of fewer than 2 copies, a disc of no rings or of radius 0, a spiral of fewer than 2
+// copies or one whose chord step cannot be met at some radius, a line, square or cube count
+// below 1.
 class ObjectSpawnerEditorTool : public engine::Component {
  public:
   enum class Pattern { Line = 0, Square = 1, Circle = 2, Disc = 3, Spiral = 4, Cube = 5 };

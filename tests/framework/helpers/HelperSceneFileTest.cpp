@@ -109,6 +109,42 @@ TEST(HelperSceneFile, EveryHelperAndFieldLoadsAndPlays) {
   EXPECT_TRUE(scene.FindObject("Grid Two")->GetComponent<Grid2D>()->isFilled());
 }
 
+// A hollow box whose file names other than four walls gets four new ones on its next edit; one
+// that names four keeps them, even when a later one of them is gone.
+TEST(HelperSceneFile, AHollowBoxWithoutFourWallsMakesFourNewOnes) {
+  struct Case {
+    const char* name;
+    const char* walls;
+    std::size_t children;  // after the edit
+    bool keepsFirst;
+  };
+  const Case cases[] = {
+      {"two walls", R"([{"object": "w0"}, {"object": "w1"}])", 8, false},
+      {"five walls", R"([{"object": "w0"}, {"object": "w1"}, {"object": "w2"}, {"object": "w3"}, {"object": "w0"}])",
+       8, false},
+      {"no list", "[]", 8, false},
+      {"four walls", R"([{"object": "w0"}, {"object": "w1"}, {"object": "w2"}, {"object": "w3"}])", 4, true},
+      {"four, the last missing", R"([{"object": "w0"}, {"object": "w1"}, {"object": "w2"}, null])", 4, true},
+  };
+  for (const Case& c : cases) {
+    HelperFiles files;
+    testing_support::World world;
+    const std::string scene = std::string(R"({"objects": [{"id": "box", "name": "Box", "components": [
+      {"type": "HollowBox", "width": 2, "walls": )") + c.walls + R"(}],
+      "children": [{"id": "w0"}, {"id": "w1"}, {"id": "w2"}, {"id": "w3"}]}]})";
+    ASSERT_TRUE(files.Load(world, scene)) << c.name << testing::PrintToString(world.log().Errors());
+    auto* box = world.scene().FindComponent<HollowBox>();
+    box->OnFieldsEdited();
+    EXPECT_EQ(world.scene().FindObject("Box")->transform().ChildCount(), c.children) << c.name;
+    EXPECT_EQ(box->Wall(0) == world.scene().FindObject("w0"), c.keepsFirst) << c.name;
+    for (std::size_t i = 0; i + 1 < HollowBox::kWallCount; ++i) {
+      ASSERT_TRUE(box->Wall(i)) << c.name << " wall " << i;
+      EXPECT_NEAR(box->Wall(i)->transform().LocalScale().y, 1, 1e-5f) << c.name << " wall " << i << " is sized";
+    }
+    EXPECT_NEAR(box->Wall(0)->transform().LocalPosition().x, 1.1f, 1e-5f) << c.name;
+  }
+}
+
 // Two instances of one template are two independent copies whose references stay inside each
 // copy; an instance without a template warns and makes nothing; a toggle passes over a target
 // that has gone.

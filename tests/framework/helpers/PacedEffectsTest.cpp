@@ -37,6 +37,8 @@ TEST(MultiCommandPerFrame, PacesCommandsOverCountsPeriodsAndLongFrames) {
       {"period from the maximum", 10, 1, 0.05f, 0.01f, 47, 0.05f, 9, false},
       {"period from the maximum, done", 10, 1, 0.05f, 0.01f, 53, 0.05f, 10, true},
       {"one long frame runs three", 10, 1, 0.1f, 0.35f, 1, 0.1f, 3, false},
+      {"a frame of exactly five periods runs five", 10, 1, 0.1f, 0.5f, 1, 0.1f, 5, false},
+      {"a frame of the whole run runs it all", 10, 1, 0.5f, 1, 1, 0.1f, 10, true},
       {"long frames keep the remainder", 10, 1, 0.1f, 0.35f, 3, 0.1f, 10, true},  // 3 x 3 without it
       {"a huge frame runs only what is owed", 5, 0.005f, 1, 10, 1, 0.001f, 5, true},
       {"no commands complete after one period", 0, 1, 0.2f, 0.1f, 1, 0.2f, 0, false},
@@ -72,17 +74,21 @@ TEST(MultiCommandPerFrame, RefusesAZeroPeriodOrANegativeCount) {
     const char* name;
     int count;
     float total, maximum;
+    bool withCommand = true;
   };
   const Refused cases[] = {
       {"zero total", 10, 0, 1},
       {"zero maximum", 10, 1, 0},
       {"negative period", 10, -1, 1},
       {"negative count", -3, 1, 1},
+      {"no command", 3, 1, 0.1f, false},
   };
   for (const Refused& c : cases) {
     World world;
     int runs = 0, completions = 0;
-    auto* runner = MultiCommandPerFrame::Create([&](int) { ++runs; }, c.count, c.total, c.maximum);
+    MultiCommandPerFrame::MultiCommand command;
+    if (c.withCommand) command = [&](int) { ++runs; };
+    auto* runner = MultiCommandPerFrame::Create(command, c.count, c.total, c.maximum);
     ASSERT_NE(runner, nullptr) << c.name;
     runner->OnCommandsCompleted.Add([&] { ++completions; });
     const engine::Ref<engine::GameObject> object(&runner->gameObject());

@@ -209,6 +209,11 @@ TEST(PatternLayout, DegenerateLayoutsAreRefused) {
          t.numberOfBallsOfOuterCircle = 3;
          t.numberOfCircles = 3;
        }},
+      {"disc of no radius", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfCircles = 3;
+         t.radiusDisc = 0;
+       }},
       {"spiral of one", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Spiral); t.numberOfBallsSpiral = 1; }},
       {"chord longer than the diameter", [](ObjectSpawnerEditorTool& t) {
          t.SetBuilderPattern(Pattern::Spiral);
