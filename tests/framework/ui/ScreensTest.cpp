@@ -57,9 +57,12 @@ Screen* MakeScreen(World& world, const std::string& name, engine::GameObject& ro
 // tutorial) and "L1", and the four stock screens under a UIManager. `uiFirst` creates the
 // interface before the core state, so that its handlers come first in every action.
 struct ScreenWorld {
-  explicit ScreenWorld(bool autoStart = false, bool uiFirst = false) {
+  explicit ScreenWorld(bool autoStart = false, bool uiFirst = false, bool inputOnlyInPlay = false) {
     if (uiFirst) MakeInterface();
-    core = world.MakeCore(autoStart);
+    core = world.MakeCoreWith([=](CoreManager& made) {
+      made.autoStart = autoStart;
+      made.allowInputOnlyInGameplay = inputOnlyInPlay;
+    });
     if (!uiFirst) MakeInterface();
     data[0].hasTutorial = true;
     levels = world.Create("levels").AddComponent<LevelManager>();
@@ -169,6 +172,20 @@ TEST(Screens, AFingerOffTheInterfaceStartsPlayAndOneOnItDoesNot) {
   EXPECT_TRUE(w.core->IsGameStarted());
   EXPECT_EQ(w.Visible(), "ingame tutorial");
   EXPECT_EQ(w.FingerHandlers(), 0);
+}
+
+TEST(Screens, WithTouchOnlyInPlayNoFingerReachesTheStartScreen) {
+  ScreenWorld w(/*autoStart=*/false, /*uiFirst=*/false, /*inputOnlyInPlay=*/true);
+  w.world.Step(2);
+  ASSERT_EQ(w.Visible(), "start");
+  EXPECT_EQ(w.FingerHandlers(), 1) << "the screen listens, but the touch controller is off";
+  w.world.engine().touch().Tap({10, 10});
+  w.world.Step(2);
+  EXPECT_FALSE(w.core->IsGameStarted());
+  EXPECT_EQ(w.Visible(), "start");
+  w.core->StartGame();
+  EXPECT_EQ(w.Visible(), "ingame tutorial");
+  EXPECT_TRUE(w.world.log().Errors().empty()) << w.world.log().Errors()[0];
 }
 
 TEST(Screens, InitialisingTwiceReportsItAndKeepsTheHandlersSingle) {
