@@ -188,6 +188,38 @@ TEST(Screens, WithTouchOnlyInPlayNoFingerReachesTheStartScreen) {
   EXPECT_TRUE(w.world.log().Errors().empty()) << w.world.log().Errors()[0];
 }
 
+TEST(Screens, TheTutorialOverlayShowsOnlyForLoadedLevelDataThatAsksForIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenWorld&)> before;  // after the screens are initialised
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"a tutorial level is loaded", [](ScreenWorld& w) { w.world.Step(); }, true},
+      {"no level is loaded yet", [](ScreenWorld&) {}, false},
+      {"there is no level manager", [](ScreenWorld& w) { engine::DestroyImmediate(w.levels); }, false},
+  };
+  for (const Case& c : cases) {
+    ScreenWorld w;
+    w.world.Step();
+    c.before(w);
+    w.core->StartGame();
+    EXPECT_EQ(ScreenWorld::Shown(*w.tutorial), c.shown) << c.name;
+    EXPECT_TRUE(ScreenWorld::Shown(*w.inGame)) << c.name;
+  }
+}
+
+TEST(Screens, AnInGameScreenInitialisedDuringPlayShowsAtOnce) {
+  ScreenWorld w;
+  w.world.Step(2);
+  w.core->StartGame();
+  auto* late = MakeScreen<InGameUIController>(w.world, "late", w.ui->gameObject());
+  late->Initialize();
+  EXPECT_TRUE(ScreenWorld::Shown(*late));
+  w.core->LostGame();
+  EXPECT_FALSE(ScreenWorld::Shown(*late)) << "and follows the game from then on";
+}
+
 TEST(Screens, InitialisingTwiceReportsItAndKeepsTheHandlersSingle) {
   ScreenWorld w;
   w.world.Step(2);
