@@ -220,6 +220,28 @@ TEST(Screens, AnInGameScreenInitialisedDuringPlayShowsAtOnce) {
   EXPECT_FALSE(ScreenWorld::Shown(*late)) << "and follows the game from then on";
 }
 
+TEST(Screens, BeforeInitialisationTheBaseRefusesButTheScreensOwnStepsStillRun) {
+  FrameworkWorld world;
+  auto* start = world.Create("start").AddComponent<StartUIController>();
+  auto* end = world.Create("end").AddComponent<EndUIController>();
+  end->winPanel = &world.Create("win");
+  end->failPanel = &world.Create("fail");
+  auto handlers = [&world] { return world.engine().touch().FingerDown.Count(); };
+
+  start->Activate();
+  EXPECT_EQ(handlers(), 1u) << "the start screen listens for a finger all the same";
+  start->Deactivate();
+  EXPECT_EQ(handlers(), 0u);
+  end->Deactivate();
+  EXPECT_FALSE(end->winPanel->ActiveSelf() || end->failPanel->ActiveSelf()) << "the end screen hides its panels";
+  EXPECT_FALSE(start->IsActive() || end->IsActive());
+  EXPECT_EQ(world.log().Errors(),
+            (std::vector<std::string>{
+                "UI Element start (GameObject) couldn't be activated or deactivated because it is not initialized yet.",
+                "UI Element start (GameObject) couldn't be activated or deactivated because it is not initialized yet.",
+                "UI Element end (GameObject) couldn't be activated or deactivated because it is not initialized yet."}));
+}
+
 TEST(Screens, InitialisingTwiceReportsItAndKeepsTheHandlersSingle) {
   ScreenWorld w;
   w.world.Step(2);
