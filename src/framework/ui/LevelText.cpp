@@ -1,5 +1,7 @@
 #include "framework/ui/LevelText.h"
 
+#include <string>
+
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CoreManager.h"
 #include "platform/registry/ComponentRegistry.h"
@@ -16,7 +18,8 @@ void LevelText::OnBeforeFirstFrame() {
   LevelIsChanged(_coreManager->Level());
 }
 
-void LevelText::LevelIsChanged(int level) { UpdateText(level + 1); }
+// Counted wide: the largest stored level shows as the number after it, not wrapped negative.
+void LevelText::LevelIsChanged(int level) { UpdateText(std::to_string(static_cast<long long>(level) + 1)); }
 
 void LevelText::OnDestroy() {
   if (!listening_) return;

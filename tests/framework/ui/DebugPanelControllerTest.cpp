@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,42 @@ TEST(DebugPanelControllerTest, ButtonsStepTheLabelJumpToItsLevelAndResetTheSaved
   EXPECT_FALSE(t.core->IsGameStarted()) << "a running game is won first";
   EXPECT_EQ(t.core->Level(), 0);
   EXPECT_EQ(t.label->GetText(), "0");
+}
+
+TEST(DebugPanelControllerTest, DuringPlayTheResetAndJumpButtonsWinTheGameFirst) {
+  struct Case {
+    const char* button;
+    void (DebugPanelController::*press)();
+    std::vector<std::string> raised;
+    int level;
+  };
+  const std::vector<Case> cases = {
+      {"go", &DebugPanelController::GoDebugLevelField, {"win", "ended", "level 7"}, 7},
+      {"reset", &DebugPanelController::ResetGameData, {"win", "ended", "level 0"}, 0},
+  };
+  for (const Case& c : cases) {
+    PanelWorld t;
+    t.core->SetLevel(3);
+    t.world.Step();
+    std::vector<std::string> raised;
+    t.world.actions->OnGameWin.Add([&] { raised.push_back("win"); });
+    t.world.actions->OnGameEnded.Add([&] { raised.push_back("ended"); });
+    t.world.actions->OnLevelChanged.Add([&](int level) { raised.push_back("level " + std::to_string(level)); });
+    t.core->StartGame();
+    t.label->SetText(" 7 ");
+    (t.panel->*c.press)();
+    EXPECT_EQ(raised, c.raised) << c.button;
+    EXPECT_FALSE(t.core->IsGameStarted()) << c.button;
+    EXPECT_EQ(t.core->Level(), c.level) << c.button;
+    EXPECT_TRUE(t.world.log().Errors().empty()) << c.button;
+  }
+  PanelWorld t;
+  t.core->EarnMoney(40);
+  t.world.Step();
+  t.panel->ResetGameData();
+  EXPECT_EQ(t.core->Money(), 0) << "the reset empties the saved game";
+  const std::vector<std::string> infos = t.world.log().Texts(engine::LogSeverity::Info);
+  EXPECT_NE(std::find(infos.begin(), infos.end(), "Save data cleared!"), infos.end());
 }
 
 TEST(DebugPanelControllerTest, WithoutACoreManagerTheButtonsWarnOnceAndDoNothing) {

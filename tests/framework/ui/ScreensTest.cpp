@@ -57,9 +57,12 @@ Screen* MakeScreen(World& world, const std::string& name, engine::GameObject& ro
 // tutorial) and "L1", and the four stock screens under a UIManager. `uiFirst` creates the
 // interface before the core state, so that its handlers come first in every action.
 struct ScreenWorld {
-  explicit ScreenWorld(bool autoStart = false, bool uiFirst = false) {
+  explicit ScreenWorld(bool autoStart = false, bool uiFirst = false, bool inputOnlyInPlay = false) {
     if (uiFirst) MakeInterface();
-    core = world.MakeCore(autoStart);
+    core = world.MakeCoreWith([=](CoreManager& made) {
+      made.autoStart = autoStart;
+      made.allowInputOnlyInGameplay = inputOnlyInPlay;
+    });
     if (!uiFirst) MakeInterface();
     data[0].hasTutorial = true;
     levels = world.Create("levels").AddComponent<LevelManager>();
@@ -169,6 +172,74 @@ TEST(Screens, AFingerOffTheInterfaceStartsPlayAndOneOnItDoesNot) {
   EXPECT_TRUE(w.core->IsGameStarted());
   EXPECT_EQ(w.Visible(), "ingame tutorial");
   EXPECT_EQ(w.FingerHandlers(), 0);
+}
+
+TEST(Screens, WithTouchOnlyInPlayNoFingerReachesTheStartScreen) {
+  ScreenWorld w(/*autoStart=*/false, /*uiFirst=*/false, /*inputOnlyInPlay=*/true);
+  w.world.Step(2);
+  ASSERT_EQ(w.Visible(), "start");
+  EXPECT_EQ(w.FingerHandlers(), 1) << "the screen listens, but the touch controller is off";
+  w.world.engine().touch().Tap({10, 10});
+  w.world.Step(2);
+  EXPECT_FALSE(w.core->IsGameStarted());
+  EXPECT_EQ(w.Visible(), "start");
+  w.core->StartGame();
+  EXPECT_EQ(w.Visible(), "ingame tutorial");
+  EXPECT_TRUE(w.world.log().Errors().empty()) << w.world.log().Errors()[0];
+}
+
+TEST(Screens, TheTutorialOverlayShowsOnlyForLoadedLevelDataThatAsksForIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenWorld&)> before;  // after the screens are initialised
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"a tutorial level is loaded", [](ScreenWorld& w) { w.world.Step(); }, true},
+      {"no level is loaded yet", [](ScreenWorld&) {}, false},
+      {"there is no level manager", [](ScreenWorld& w) { engine::DestroyImmediate(w.levels); }, false},
+  };
+  for (const Case& c : cases) {
+    ScreenWorld w;
+    w.world.Step();
+    c.before(w);
+    w.core->StartGame();
+    EXPECT_EQ(ScreenWorld::Shown(*w.tutorial), c.shown) << c.name;
+    EXPECT_TRUE(ScreenWorld::Shown(*w.inGame)) << c.name;
+  }
+}
+
+TEST(Screens, AnInGameScreenInitialisedDuringPlayShowsAtOnce) {
+  ScreenWorld w;
+  w.world.Step(2);
+  w.core->StartGame();
+  auto* late = MakeScreen<InGameUIController>(w.world, "late", w.ui->gameObject());
+  late->Initialize();
+  EXPECT_TRUE(ScreenWorld::Shown(*late));
+  w.core->LostGame();
+  EXPECT_FALSE(ScreenWorld::Shown(*late)) << "and follows the game from then on";
+}
+
+TEST(Screens, BeforeInitialisationTheBaseRefusesButTheScreensOwnStepsStillRun) {
+  FrameworkWorld world;
+  auto* start = world.Create("start").AddComponent<StartUIController>();
+  auto* end = world.Create("end").AddComponent<EndUIController>();
+  end->winPanel = &world.Create("win");
+  end->failPanel = &world.Create("fail");
+  auto handlers = [&world] { return world.engine().touch().FingerDown.Count(); };
+
+  start->Activate();
+  EXPECT_EQ(handlers(), 1u) << "the start screen listens for a finger all the same";
+  start->Deactivate();
+  EXPECT_EQ(handlers(), 0u);
+  end->Deactivate();
+  EXPECT_FALSE(end->winPanel->ActiveSelf() || end->failPanel->ActiveSelf()) << "the end screen hides its panels";
+  EXPECT_FALSE(start->IsActive() || end->IsActive());
+  EXPECT_EQ(world.log().Errors(),
+            (std::vector<std::string>{
+                "UI Element start (GameObject) couldn't be activated or deactivated because it is not initialized yet.",
+                "UI Element start (GameObject) couldn't be activated or deactivated because it is not initialized yet.",
+                "UI Element end (GameObject) couldn't be activated or deactivated because it is not initialized yet."}));
 }
 
 TEST(Screens, InitialisingTwiceReportsItAndKeepsTheHandlersSingle) {

@@ -140,8 +140,12 @@ TEST(LevelText, ShowsTheLevelCountedFromOneUntilDestroyed) {
   level->prefix = "Level ";
   w.world.Step();
   EXPECT_EQ(plain->GetText(), "Level 1");
-  w.core->SetLevel(4);
-  EXPECT_EQ(plain->GetText(), "Level 5");
+  const std::vector<std::pair<int, std::string>> cases = {
+      {4, "Level 5"}, {-1, "Level 0"}, {INT32_MAX, "Level 2147483648"}};
+  for (const auto& [stored, shown] : cases) {
+    w.core->SetLevel(stored);
+    EXPECT_EQ(plain->GetText(), shown) << stored;
+  }
   engine::DestroyImmediate(level);
   EXPECT_EQ(w.actions->OnLevelChanged.Count(), 0u);
 }
