@@ -51,7 +51,7 @@ void BallSpawner::OnBeforeFirstFrame() {
   _boardBallController = GetComponent<BoardBallController>();
   if (!_boardBallController)
     engine::Log::Warning("BallSpawner on '" + gameObject().Name() +
-                         "' has no BoardBallController beside it: taps drop only free bonus balls");
+                         "' has no BoardBallController beside it: taps, free balls and showers drop nothing");
   // Kept for the spawner's life; the hub drops them itself once the spawner is gone.
   if (auto hub = NoTemplateActionManager::Instance()) {
     hub->BonusBallTriggered.Add(this, &BallSpawner::SpawnBonusBalls);

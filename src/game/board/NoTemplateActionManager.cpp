@@ -10,11 +10,12 @@
 
 using Core::Interfaces::ActionKind;
 
-float NoTemplateActionManager::newMoney() const { return engine::CheckedPrefs::FiniteAmount(NewMoneySaveKey, 0.f); }
+float NoTemplateActionManager::newMoney() const { return engine::CheckedPrefs::Finite(NewMoneySaveKey, 0.f); }
 
 void NoTemplateActionManager::setNewMoney(float value) {
-  // A sum past the largest float is kept at the largest float rather than stored as infinity.
-  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<float>::max() : 0.f;
+  // A sum past the largest float (either way) is kept at the largest float rather than stored
+  // as infinity.
+  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
   engine::Prefs::SetFloat(NewMoneySaveKey, value);
 }
 

@@ -15,8 +15,9 @@ class ComponentRegistry;
 class NoTemplateActionManager : public Singleton<NoTemplateActionManager>,
                                 public Core::Interfaces::IAction {
  public:
-  // The wallet: every read and write goes to the store under "money_new" (default 0). A stored
-  // value that is not a finite amount of at least 0 reads as the nearest one, with a warning.
+  // The wallet: every read and write goes to the store under "money_new" (default 0). It may be
+  // below 0 (spending is not checked here). A stored value that is not a finite number reads
+  // as 0, with a warning.
   float newMoney() const;
   void setNewMoney(float value);
 

@@ -40,15 +40,20 @@ int CheckedPrefs::IntInRange(std::string_view key, int def, int min, int max) {
   return used;
 }
 
-float CheckedPrefs::FiniteAmount(std::string_view key, float def) {
+float CheckedPrefs::Finite(std::string_view key, float def) {
   const float value = Prefs::GetFloat(key, def);
-  if (std::isfinite(value) && value >= 0) return value;
+  if (std::isfinite(value)) return value;
   // No play earns an infinite amount: it comes from a damaged or edited file, and keeping it
   // would make every upgrade free.
-  const float used = std::isfinite(value) ? 0.f : def;
-  const std::string wrong = std::isnan(value) ? "not a number" : std::isinf(value) ? "not finite" : "below 0";
-  Report(key, Text(value), wrong, Text(used));
-  return used;
+  Report(key, Text(value), std::isnan(value) ? "not a number" : "not finite", Text(def));
+  return def;
+}
+
+float CheckedPrefs::FiniteAmount(std::string_view key, float def) {
+  const float value = Finite(key, def);
+  if (value >= 0) return value;
+  Report(key, Text(value), "below 0", Text(0.f));
+  return 0.f;
 }
 
 }  // namespace engine

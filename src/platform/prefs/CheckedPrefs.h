@@ -15,6 +15,8 @@ class CheckedPrefs {
   // An int in min..max. A stored int that does not fit an int, or lies outside the range, is
   // brought to the nearest end of the range.
   static int IntInRange(std::string_view key, int def, int min, int max);
+  // A finite float, of either sign: NaN or infinity gives `def`.
+  static float Finite(std::string_view key, float def);
   // A finite amount, at least 0: NaN or infinity gives `def`, a negative amount 0.
   static float FiniteAmount(std::string_view key, float def);
 };

@@ -334,3 +334,32 @@ TEST(DropPoint, IsTheFirstActiveDropPositionDepthFirstUnderTheController) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spawner authored without the supply beside it has no size to count bursts or showers by:
+// it says so once, and taps, free balls and showers drop nothing.
+TEST(BallBurst, WithoutASupplyBesideItNothingDropsAndTheWarningSaysSo) {
+  HeardList heard;
+  BoardWorld board;
+  board.AddHub();
+  board.WriteTemplate("Ball", board_test::kBallTemplate);
+  board.WriteTemplate("BonusBall", board_test::kMeshBonusBallTemplate);
+  GameObject& controller = board.Build("Spawner", R"({"objects": [{"name": "Spawner", "components": [
+      {"type": "BallSpawner", "ballObj": {"template": "Ball"}, "bonusBallObj": {"template": "BonusBall"}}]}]})");
+  board.world.Step();
+  auto* spawner = controller.GetComponent<BallSpawner>();
+  auto* hub = NoTemplateActionManager::Instance().Get();
+  spawner->SpawnBall();
+  hub->BonusStarted.Raise(BonusTypes::FreeBalls);
+  spawner->SpawnBall();
+  hub->BonusBallTriggered.Raise();
+  board.Run(0.5f);
+  EXPECT_TRUE(board.Tagged("Ball").empty());
+  EXPECT_TRUE(board.Tagged("BonusBall").empty());
+  EXPECT_EQ(board.world.log().Warnings(),
+            std::vector<std::string>{"BallSpawner on 'Spawner' has no BoardBallController beside it: taps, free balls "
+                                     "and showers drop nothing"});
+}
+
+}  // namespace

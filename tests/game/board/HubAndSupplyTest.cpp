@@ -63,9 +63,14 @@ TEST_F(HubFixture, EarningRaisesChangedThenGainedWithTheNewTotal) {
                             "MoneyGained(5)@0", "MoneyChanged(4)@0"}))
       << "spending never raises MoneyGained";
   EXPECT_EQ(engine::Prefs::GetFloat("money_new"), 4.f) << "the wallet lives in the store";
+  events.clear();
   hub->SpendMoney(10.f);
   EXPECT_EQ(engine::Prefs::GetFloat("money_new"), -6.f) << "the hub does not check the balance";
-  EXPECT_EQ(hub->newMoney(), 0.f) << "but a wallet below 0 reads as 0";
+  EXPECT_EQ(hub->newMoney(), -6.f) << "a wallet below 0 is the player's to earn back";
+  EXPECT_EQ(events, (Events{"MoneyChanged(-6)@0"}));
+  hub->EarnMoney(2.5f);
+  EXPECT_EQ(events.back(), "MoneyGained(-3.5)@0");
+  EXPECT_TRUE(world.log().Warnings().empty()) << "nothing is wrong with a wallet the hub wrote itself";
 }
 
 TEST_F(HubFixture, WalletIsReadFromTheStoreOnEveryAccess) {
@@ -157,8 +162,7 @@ TEST_F(SupplyFixture, StoredWalletAndSupplyOutsideTheirRangeReadAsTheNearestSoun
        {"Stored value \"money_new\" is inf, not finite; using 0"}},
       {"negative infinite wallet", [&] { engine::Prefs::SetFloat("money_new", -inf); }, 0.f, 2,
        {"Stored value \"money_new\" is -inf, not finite; using 0"}},
-      {"negative wallet", [] { engine::Prefs::SetFloat("money_new", -3.5f); }, 0.f, 2,
-       {"Stored value \"money_new\" is -3.5, below 0; using 0"}},
+      {"a wallet below 0 is kept", [] { engine::Prefs::SetFloat("money_new", -3.5f); }, -3.5f, 2, {}},
       {"empty supply", [] { engine::Prefs::SetInt("total_ball_key", 0); }, 0.f, 1,
        {"Stored value \"total_ball_key\" is 0, below 1; using 1"}},
       {"negative supply", [] { engine::Prefs::SetInt("total_ball_key", -3); }, 0.f, 1,
@@ -187,6 +191,9 @@ TEST_F(HubFixture, EarningPastTheLargestAmountKeepsTheLargestAmount) {
   hub->EarnMoney(most);
   EXPECT_EQ(engine::Prefs::GetFloat("money_new"), most);
   EXPECT_EQ(hub->newMoney(), most);
+  engine::Prefs::SetFloat("money_new", -most);
+  hub->SpendMoney(most);
+  EXPECT_EQ(hub->newMoney(), -most) << "and spending past the lowest keeps the lowest";
   EXPECT_TRUE(world.log().Warnings().empty());
 }
 
