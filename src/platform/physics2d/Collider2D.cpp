@@ -79,7 +79,7 @@ std::string Collider2D::Describe() const {
 Rigidbody2D* Collider2D::FindRigidbody() const {
   for (const GameObject* object = &gameObject(); object; object = object->ParentObject())
     for (const auto& component : object->Components())
-      if (auto* body = dynamic_cast<Rigidbody2D*>(component.get());
+      if (auto* body = Rigidbody2D::Cast(component.get());
           body && body->IsAlive() && !body->IsMarkedForDestroy())
         return body;
   return nullptr;

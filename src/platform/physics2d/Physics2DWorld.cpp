@@ -210,7 +210,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& body) {
   cpSpaceAddBody(space_, body.body_);
   // Two bodies on one object would count one touch twice (see FollowTransforms).
   for (const auto& component : body.gameObject().Components())
-    if (auto* other = dynamic_cast<Rigidbody2D*>(component.get()); other && other != &body && other->InSimulation())
+    if (auto* other = Rigidbody2D::Cast(component.get()); other && other != &body && other->InSimulation())
       bodiesShareTransforms_ = true;
   body.worldSlot_ = bodies_.size();
   bodies_.push_back({body.body_, &transform, 0, body.gravityScale_, body.type_, false});

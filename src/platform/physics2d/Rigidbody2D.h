@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -33,6 +35,11 @@ class Rigidbody2D final : public Component {
  public:
   Rigidbody2D();
   ~Rigidbody2D() override;
+
+  // The component as a Rigidbody2D, or null. The class is final, so an exact type test says
+  // what a cast would; a cast walks the component's class tree and compares type names at each
+  // level, and the physics asks this of every component above a collider that moves.
+  static Rigidbody2D* Cast(Component* component);
 
   BodyType2D BodyType() const { return type_; }
   void SetBodyType(BodyType2D type);
@@ -107,5 +114,10 @@ class Rigidbody2D final : public Component {
   float angularDrag_ = 0;
   bool forceQueued_ = false;  // a continuous force waits to be cleared after the next step
 };
+
+inline Rigidbody2D* Rigidbody2D::Cast(Component* component) {
+  static_assert(std::is_final_v<Rigidbody2D>, "Cast is an exact type test: a subclass would not pass it");
+  return component && typeid(*component) == typeid(Rigidbody2D) ? static_cast<Rigidbody2D*>(component) : nullptr;
+}
 
 }  // namespace engine
