@@ -105,6 +105,7 @@ int App::Run() {
   if (options_.listActions) return ActionList::Print(SessionOptions(), *options_.listActions, out_, err_);
   if (options_.serveWebPort) return WebServe::Run(*options_.serveWebPort, out_, err_);
   if (!CheckOutputFolders()) return 1;
+  WarnIfNothingIsKept();
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
   if (options_.testLevel) Managers::LevelManager::SetDevelopmentRun(true, *options_.testLevel);
   if (!LoadScript()) return 1;
@@ -145,6 +146,13 @@ bool App::CheckOutputFolders() {
     }
   }
   return true;
+}
+
+// Without a data folder the store lives in memory: the run plays, and says that it keeps nothing.
+void App::WarnIfNothingIsKept() const {
+  if (SessionOptions().dataFolder) return;
+  err_ << "pegfall: no data folder (neither an absolute XDG_DATA_HOME nor HOME is set): progress lasts only "
+          "this run; give --data-dir DIR to keep it\n";
 }
 
 Autoplay::Settings App::AutoplaySettings() const {

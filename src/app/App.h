@@ -65,6 +65,7 @@ class App {
   struct WindowRun;
 
   bool CheckOutputFolders();
+  void WarnIfNothingIsKept() const;
   int RunHeadless();
   int RunInWindow(std::unique_ptr<engine::Window> window);
   // One pass of the window loop: the desktop repeats it, keeping the frame rate between passes;

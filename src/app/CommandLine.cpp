@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/window/FrameRate.h"
 
@@ -41,12 +42,23 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, code) && !code;  // two names of one existing file
 }
 
-// Checks that need the whole command line: the two outputs must be different files.
+// Checks that need the whole command line: the files a run writes, and the script it reads,
+// must be different files, or one would overwrite another (the script included).
 void CheckOutputs(const CommandLine& options, std::string& error) {
-  if (options.stateFile && options.screenshot && !options.stateFile->empty() && !options.screenshot->empty() &&
-      SameFile(*options.stateFile, *options.screenshot))
-    error = "--state-file and --screenshot name the same file (" + Quoted(*options.stateFile) + " and " +
-            Quoted(*options.screenshot) + "): give each its own";
+  const std::pair<const char*, const std::optional<std::string>*> files[] = {
+      {"--state-file", &options.stateFile},
+      {"--screenshot", &options.screenshot},
+      {"--trace-file", &options.traceFile},
+      {"--script", &options.script}};
+  for (std::size_t a = 0; a < std::size(files); ++a)
+    for (std::size_t b = a + 1; b < std::size(files); ++b) {
+      const std::optional<std::string>& first = *files[a].second;
+      const std::optional<std::string>& second = *files[b].second;
+      if (!first || !second || first->empty() || second->empty() || !SameFile(*first, *second)) continue;
+      error = std::string(files[a].first) + " and " + files[b].first + " name the same file (" + Quoted(*first) +
+              " and " + Quoted(*second) + "): give each its own";
+      return;
+    }
 }
 
 }  // namespace

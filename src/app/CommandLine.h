@@ -51,7 +51,8 @@ struct CommandLine {
   static constexpr std::uint16_t kDefaultWebPort = 8080;
 
   // Fills a CommandLine from the arguments after the program name, or returns the error text.
-  // Numbers that do not fit, an empty --data-dir and one file named for both outputs are errors.
+  // Numbers that do not fit, an empty --data-dir and one file named for two of the outputs and the
+  // script are errors.
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
 };

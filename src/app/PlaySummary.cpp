@@ -27,6 +27,11 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   if (autoplay) {
     s.purchases = autoplay->purchases();
     s.taps = autoplay->Taps();
+  } else {
+    // Bought by a script, the player or a listener list: the levels this run gained, as in
+    // the state file.
+    for (UpgradePaths path : PerPathValues::kPaths)
+      s.purchases.byPath[PerPathValues::IndexOf(path)] = session.PurchasesThisRun(path);
   }
   const PlayRecord& record = session.record();
   s.dropped = record.Dropped();

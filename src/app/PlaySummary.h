@@ -18,7 +18,7 @@ class GameSession;
 // scripts (money, supply, inFlight, levels, purchases, dropped, returned, catches, bonuses,
 // showers, designEvents, wallSeconds, boot (BootRecord), challenges when the run ends in the
 // Challenges mode, and a little more). Taken from the session as it stands; the purchases come from the
-// autoplayer when there was one.
+// autoplayer when there was one, else from the levels the session gained.
 struct PlaySummary {
   float money = 0;
   int supply = 0;    // the supply's size (total balls)

@@ -1,5 +1,7 @@
 #include "app/PlayTrace.h"
 
+#include <cmath>
+
 #include "app/GameSession.h"
 #include "app/PerPathValues.h"
 #include "game/board/BoardBallController.h"
@@ -16,9 +18,12 @@ bool PlayTrace::Open(std::string& error) {
 }
 
 void PlayTrace::AfterFrame(const GameSession& session) {
-  if (!out_ || engine::Time::Clock() + 1e-9 < next_) return;
+  const double now = engine::Time::Clock() + 1e-9;
+  if (!out_ || now < next_) return;
   Write(session);
-  next_ += interval_;
+  // The next whole multiple of the interval after now: the clock starts after the boot scene,
+  // and one line a mark however far behind the first mark is.
+  next_ = (std::floor(now / interval_) + 1) * interval_;
 }
 
 void PlayTrace::Close(const GameSession& session) {

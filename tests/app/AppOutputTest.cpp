@@ -171,6 +171,38 @@ TEST_F(AppOutputTest, TheRunTakesTheDecimalSeparatorFromTheEnvironmentAndItsFile
   EXPECT_EQ(LastLineJson(run.out)["money"], 2.5);
 }
 
+// Where progress is kept without --data-dir: an absolute XDG_DATA_HOME, else HOME; with neither,
+// the run still plays but says in one line that it keeps nothing.
+TEST_F(AppOutputTest, WithoutADataFolderTheRunSaysItKeepsNothingAndWithOneItSaysNothing) {
+  const std::string xdg = (temp_ / "xdg").string();
+  struct Case {
+    const char* xdgDataHome;
+    std::vector<std::string> flags;
+    bool warned;
+  } cases[] = {
+      {nullptr, {}, true},
+      {"relative/data", {}, true},
+      {nullptr, {"--data-dir", Data().string()}, false},
+      {xdg.c_str(), {}, false},
+  };
+  for (const Case& c : cases) {
+    window_testing::ScopedEnvironment env;
+    env.Set("HOME", nullptr);
+    env.Set("XDG_DATA_HOME", c.xdgDataHome);
+    std::vector<std::string> args = {"--headless", "--frames", "1"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const RunResult run = RunApp(args);
+    const std::string label = std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " " +
+                              (c.flags.empty() ? "" : c.flags[0]);
+    EXPECT_EQ(run.code, 0) << label << run.err;
+    EXPECT_EQ(run.err.find("pegfall: no data folder (neither an absolute XDG_DATA_HOME nor HOME is set): progress "
+                           "lasts only this run; give --data-dir DIR to keep it\n") != std::string::npos,
+              c.warned)
+        << label << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(temp_ / "xdg" / "pegfall" / "prefs.sqlite3"));
+}
+
 // An output path that holds anything but a regular file is refused before the run, with what it
 // is, and left exactly as it was (run as root, a rename would replace even a device node).
 TEST_F(AppOutputTest, OutputsAreWrittenOnlyOverRegularFilesAndAnythingElseIsLeftUntouched) {

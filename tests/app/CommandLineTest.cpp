@@ -95,8 +95,9 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
   EXPECT_TRUE(serve.mute);
 }
 
-// Numbers that do not fit what they count, an empty data folder and one file for both outputs
-// are refused before anything runs: one line naming the flag and the value, and exit code 2.
+// Numbers that do not fit what they count, an empty data folder and one file named twice among
+// the outputs and the script are refused before anything runs: one line naming the flag and the
+// value, and exit code 2.
 TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
   testing_support::TempFolder folder;
   const std::string data = (folder.Path() / "data").string();
@@ -128,6 +129,12 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
        "--state-file and --screenshot name the same file"},
       {{"--screenshot", (folder.Path() / "new.png").string(), "--state-file", (folder.Path() / "sub" / ".." / "new.png").string()},
        "--state-file and --screenshot name the same file"},
+      {{"--trace-file", out, "--state-file", out}, "--state-file and --trace-file name the same file"},
+      {{"--screenshot", out, "--trace-file", (folder.Path() / "link.json").string()},
+       "--screenshot and --trace-file name the same file"},
+      {{"--script", out, "--state-file", out}, "--state-file and --script name the same file"},
+      {{"--trace-file", out, "--script", (folder.Path() / "." / "out.json").string()},
+       "--trace-file and --script name the same file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data};

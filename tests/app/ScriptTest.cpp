@@ -208,6 +208,7 @@ struct ScriptedRunTest : ::testing::Test {
     int code;
     std::string err;
     nlohmann::json state;
+    std::string out;  // the printed summary
   };
   Result RunScript(const std::string& text) {
     std::ofstream(folder / "run.jsonl") << text;
@@ -221,6 +222,7 @@ struct ScriptedRunTest : ::testing::Test {
     Result result{App(options, out, err).Run(), err.str(), {}};
     std::ifstream in(stateFile);
     if (in) result.state = nlohmann::json::parse(in);
+    result.out = out.str();
     return result;
   }
 };
@@ -252,6 +254,15 @@ TEST_F(ScriptedRunTest, TwoPurchasesInsideTheThrottleFireOneHapticAndOneClick) {
   EXPECT_EQ(run.state["purchases"]["Ball"], 2) << "both purchases went through";
   EXPECT_EQ(run.state["haptics"]["byPreset"].value("LightImpact", 0), 1) << run.state["haptics"];
   EXPECT_EQ(run.state["sounds"]["byName"].value("click", 0), 1) << run.state["sounds"];
+}
+
+TEST_F(ScriptedRunTest, ThePrintedSummaryCountsTheScriptsPurchasesAsTheStateFileDoes) {
+  const Result run = RunScript(std::string(kEarn) + "\n" + BuyBall(1.0) + "\n" + BuyBall(1.5));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("purchases: Board 0, Ball 2, Income 0 (2 in all)."), std::string::npos) << run.out;
+  std::string lastLine = run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+  lastLine = lastLine.substr(lastLine.rfind('\n') + 1);
+  EXPECT_EQ(nlohmann::json::parse(lastLine)["purchases"], run.state["purchases"]) << run.out;
 }
 
 TEST_F(ScriptedRunTest, PurchasesFurtherApartFireOneEach) {
