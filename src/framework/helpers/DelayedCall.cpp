@@ -8,7 +8,7 @@ void DelayedCall::OnBeforeFirstFrame() { StartRoutine(CallLater()); }
 
 engine::Routine DelayedCall::CallLater() {
   co_await engine::WaitSeconds{delay};
-  call.Invoke();
+  call.InvokeFor(this);
 }
 
 void DelayedCall::Register(engine::ComponentRegistry& registry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/assets/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -27,7 +29,10 @@ class TemplateInstance : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  std::string LoopThroughAncestors() const;
+
   engine::Ref<engine::GameObject> instance_;
+  bool placing_ = false;  // while its copy is being made (and the copy's components created)
 };
 
 }  // namespace Core::HelperComponents

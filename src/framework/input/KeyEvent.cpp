@@ -21,7 +21,7 @@ bool KeyEvent::ChordReleased(const std::vector<engine::Key>& chord) {
 }
 
 void KeyEvent::OnFrame() {
-  if (ChordReleased(keys)) keyPress.Invoke();
+  if (ChordReleased(keys)) keyPress.InvokeFor(this);
 }
 
 void KeyEvent::RegisterKeys(engine::ComponentRegistry& registry) {

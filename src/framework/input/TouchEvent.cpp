@@ -6,7 +6,7 @@
 namespace Core::Input {
 
 void TouchEvent::OnFingerDown(const engine::Finger& /*finger*/) {
-  TouchRule::ForEachMatch(events, [](Event& rule, std::size_t) { rule.touchEvent.Invoke(); });
+  TouchRule::ForEachMatch(*this, events, [this](Event& rule, std::size_t) { rule.touchEvent.InvokeFor(this); });
 }
 
 void TouchEvent::Register(engine::ComponentRegistry& registry) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/input/Touch.h"
+#include "platform/core/Ref.h"
 #include "platform/registry/ComponentRegistry.h"
 
 namespace Core::Input {
@@ -21,11 +22,13 @@ class TouchRule {
     return Touch::FingerCount() == rule.requiredTouchCount && Touch::IsFingersInArea(rule.screenArea);
   }
 
-  // Calls `fire(rule, index)` for every rule that matches, in array order. Indexed, so a
-  // listener may change the rules while they are being walked.
+  // Calls `fire(rule, index)` for every rule of `tool` that matches, in array order. Indexed,
+  // so a listener may change the rules while they are being walked; a listener that destroys
+  // the tool ends the walk.
   template <class Rule, class Fire>
-  static void ForEachMatch(std::vector<Rule>& rules, Fire&& fire) {
-    for (std::size_t i = 0; i < rules.size(); ++i)
+  static void ForEachMatch(Touch& tool, std::vector<Rule>& rules, Fire&& fire) {
+    const engine::Ref<Touch> alive(&tool);
+    for (std::size_t i = 0; alive && i < rules.size(); ++i)
       if (Matches(rules[i])) fire(rules[i], i);
   }
 

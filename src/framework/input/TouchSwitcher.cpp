@@ -7,7 +7,7 @@
 namespace Core::Input {
 
 void TouchSwitcher::OnFingerDown(const engine::Finger& /*finger*/) {
-  TouchRule::ForEachMatch(switchers, [this](Switcher& rule, std::size_t index) {
+  TouchRule::ForEachMatch(*this, switchers, [this](Switcher& rule, std::size_t index) {
     engine::GameObject* target = rule.switchObject.Get();
     if (!target) {
       // An unset or destroyed object: nothing to flip, and the other rules still run.

@@ -161,31 +161,31 @@ ActionManager::BindResult ActionManager::AddListenerToAction(const std::string& 
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<>([&listeners] { listeners.Invoke(); }), &owner, Miss::Silent);
+  return Bind(actionName, Callback<>([&listeners, &owner] { listeners.InvokeFor(&owner); }), &owner, Miss::Silent);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<int>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<int>([&listeners](int value) { listeners.Invoke(value); }), &owner,
+  return Bind(actionName, Callback<int>([&listeners, &owner](int value) { listeners.InvokeFor(&owner, value); }), &owner,
               Miss::Silent);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<float>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<float>([&listeners](float value) { listeners.Invoke(value); }), &owner,
+  return Bind(actionName, Callback<float>([&listeners, &owner](float value) { listeners.InvokeFor(&owner, value); }), &owner,
               Miss::Silent);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<bool>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<bool>([&listeners](bool value) { listeners.Invoke(value); }), &owner,
+  return Bind(actionName, Callback<bool>([&listeners, &owner](bool value) { listeners.InvokeFor(&owner, value); }), &owner,
               Miss::Silent);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<std::string>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
   return Bind(actionName,
-              Callback<std::string>([&listeners](std::string value) { listeners.Invoke(std::move(value)); }),
+              Callback<std::string>([&listeners, &owner](std::string value) { listeners.InvokeFor(&owner, std::move(value)); }),
               &owner, Miss::Silent);
 }
 

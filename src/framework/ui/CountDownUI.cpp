@@ -21,7 +21,7 @@ void CountDownUI::OnFrame() {
     _counter = 0;
     // The list may destroy this component's object: the text is written only if it lives on.
     engine::Ref<CountDownUI> self = this;
-    onCountDownFinished.Invoke();
+    onCountDownFinished.InvokeFor(self);
     if (!self) return;
   }
   if (_textController) _textController->UpdateText(std::to_string(static_cast<int>(std::ceil(_counter))));

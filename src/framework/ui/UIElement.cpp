@@ -1,5 +1,6 @@
 #include "framework/ui/UIElement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/managers/ActionManager.h"
@@ -11,6 +12,8 @@
 #include "platform/registry/ComponentRegistry.h"
 
 namespace Core::UI {
+
+void UIElement::OnCreate() { CutLoops(); }
 
 void UIElement::OnBeforeFirstFrame() {
   if (initOnStart) Initialize();
@@ -25,6 +28,7 @@ void UIElement::Initialize() {
     return;
   }
   isInitialized = true;
+  CutLoops();
   _uiManager = UIManager::Request();
   CoreManager = Managers::CoreManager::Request();
   _levelManager = Managers::LevelManager::Request();
@@ -75,6 +79,7 @@ void UIElement::SetActive(bool activate) {
 }
 
 void UIElement::PrepareForBuild() {
+  CutLoops();
   gameObject().SetActive(true);
   SetUiObjectsActive(false);
   for (const engine::Ref<UIElement>& element : subUIElements)
@@ -85,6 +90,39 @@ void UIElement::PrepareForBuild() {
 void UIElement::SetUiObjectsActive(bool active) {
   for (const engine::Ref<engine::RectTransform>& part : uiObjects)
     if (part) part->gameObject().SetActive(active);
+}
+
+void UIElement::CutLoops() {
+  std::vector<UIElement*> path;
+  std::vector<const UIElement*> done;
+  CutLoopsFrom(*this, path, done);
+}
+
+// Depth first; `path` is the chain from the first element to this one, `done` the elements
+// whose lists have been walked already (each is walked once, however many lead to it).
+void UIElement::CutLoopsFrom(UIElement& element, std::vector<UIElement*>& path, std::vector<const UIElement*>& done) {
+  path.push_back(&element);
+  for (engine::Ref<UIElement>& entry : element.subUIElements) {
+    UIElement* sub = entry.Get();
+    if (!sub || std::find(done.begin(), done.end(), sub) != done.end()) continue;
+    const auto loopStart = std::find(path.begin(), path.end(), sub);
+    if (loopStart == path.end()) {
+      CutLoopsFrom(*sub, path, done);
+      continue;
+    }
+    std::string loop;
+    for (auto it = loopStart; it != path.end(); ++it) loop += (*it)->gameObject().Name() + " -> ";
+    loop += sub->gameObject().Name();
+    const std::string& name = element.gameObject().Name();
+    engine::Log::Error("UI Element " + name + " lists " +
+                       (sub == &element ? "itself among its sub-elements (" + loop + ")"
+                                        : sub->gameObject().Name() + " among its sub-elements, which leads back to it (" +
+                                              loop + ")") +
+                       "; that entry is ignored");
+    entry = {};
+  }
+  path.pop_back();
+  done.push_back(&element);
 }
 
 void UIElement::Register(engine::ComponentRegistry& registry) {

@@ -36,6 +36,8 @@ class UIElement : public engine::Component {
   bool IsActive() const { return isActive; }
   bool IsInitialized() const { return isInitialized; }
 
+  // Cuts authored loops of sub-elements (see CutLoops) as soon as the element is made.
+  void OnCreate() override;
   void OnBeforeFirstFrame() override;
   // One-time set-up; a second call logs an error and changes nothing here. Overrides call the
   // base first.
@@ -78,6 +80,11 @@ class UIElement : public engine::Component {
 
  private:
   void SetUiObjectsActive(bool active);
+  // A file may list an element among its own sub-elements, directly or through others; every
+  // walk of the lists would then recurse without end. Each entry that closes such a loop is
+  // cleared, with one error naming the loop, so that the lists below this element form no loop.
+  void CutLoops();
+  static void CutLoopsFrom(UIElement& element, std::vector<UIElement*>& path, std::vector<const UIElement*>& done);
   bool listening_ = false;
 
   engine::Ref<Managers::LevelManager> _levelManager;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/actions/ListenerArgument.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/log/Log.h"
 
 namespace engine {
 
@@ -20,7 +22,8 @@ namespace engine {
 //    a call; the call is skipped once the target object is gone.
 //  - entries added in code with AddListener.
 // Invoke calls the authored entries in their order, then the code entries in the order they
-// were added; entries added during an invoke first run at the next one.
+// were added; entries added during an invoke first run at the next one. A list is never invoked
+// from inside its own invoke: that nested invoke is skipped, with one error for the list.
 template <class... Args>
 class ListenerList {
   static_assert(sizeof...(Args) <= 1, "a listener list passes no argument or one");
@@ -62,18 +65,31 @@ class ListenerList {
     return n;
   }
 
-  void Invoke(Args... args) {
+  void Invoke(Args... args) { InvokeWhile(nullptr, args...); }
+  // Invoke for a list that belongs to `invoker` (a component's field): a call that destroys the
+  // invoker ends the invoke, so nothing further runs on behalf of a destroyed component.
+  void InvokeFor(const Ref<Component>& invoker, Args... args) { InvokeWhile(&invoker, args...); }
+
+ private:
+  void InvokeWhile(const Ref<Component>* invoker, Args... args) {
+    // Authored entries can call back into their own list (a button whose click clicks itself,
+    // two lists that call each other); that would recurse without end, so a list never runs
+    // inside its own invoke.
+    if (invokeDepth_ > 0) return ReportLoop(invoker);
+    const auto alive = [invoker] { return !invoker || *invoker; };
     ++invokeDepth_;
     const std::size_t authoredCount = authored_.size();
-    for (std::size_t i = 0; i < authoredCount; ++i) {
+    for (std::size_t i = 0; i < authoredCount && alive(); ++i) {
       // A copy: the call may add entries and move the list.
       if (authored_[i].call && authored_[i].target) {
+        running_ = static_cast<int>(i);
         Callback call = authored_[i].call;
         call(args...);
       }
     }
+    running_ = -1;
     const std::size_t runtimeCount = runtime_.size();
-    for (std::size_t i = 0; i < runtimeCount; ++i)
+    for (std::size_t i = 0; i < runtimeCount && alive(); ++i)
       if (runtime_[i].live) {
         Callback* callback = runtime_[i].callback.get();  // stays put if the list grows
         (*callback)(args...);
@@ -82,7 +98,21 @@ class ListenerList {
     CompactIfIdle();
   }
 
- private:
+  // Once per list: the loop repeats with every outer invoke, and one error tells it all.
+  void ReportLoop(const Ref<Component>* invoker) {
+    if (loopReported_) return;
+    loopReported_ = true;
+    const Component* owner = invoker ? invoker->Get() : nullptr;
+    std::string through = "a listener added in code";
+    if (running_ >= 0) {
+      const AuthoredEntry& entry = authored_[static_cast<std::size_t>(running_)];
+      const GameObject* target = entry.target.Get();
+      through = entry.componentType + "." + entry.operation + " on '" + (target ? target->Name() : "?") + "'";
+    }
+    Log::Error("A listener list" + (owner ? " of '" + owner->gameObject().Name() + "'" : std::string()) +
+               " calls back into itself through " + through + "; the nested call is skipped");
+  }
+
   struct RuntimeEntry {
     std::uint64_t id;
     std::unique_ptr<Callback> callback;
@@ -96,6 +126,8 @@ class ListenerList {
   std::vector<RuntimeEntry> runtime_;
   std::uint64_t lastId_ = 0;
   int invokeDepth_ = 0;
+  int running_ = -1;  // the authored entry being called, -1 while the code entries run
+  bool loopReported_ = false;
 };
 
 }  // namespace engine

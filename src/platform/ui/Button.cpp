@@ -10,7 +10,7 @@ void Button::OnCreate() {
 
 bool Button::Click() {
   if (!CanBeClicked()) return false;
-  onClick.Invoke();
+  onClick.InvokeFor(this);
   return true;
 }
 

@@ -182,4 +182,44 @@ TEST(HelperSceneFile, TemplateInstancesCopyTheirTemplateWithReferencesInsideEach
   EXPECT_TRUE(copies[1]->transform().Child(1).gameObject().ActiveSelf()) << "Show leaves a shown target shown";
 }
 
+// A template that includes itself, directly or through another, would be copied without end;
+// the copy that would close the loop places nothing, with one error naming the loop, and the
+// rest of the scene (a plain nesting of one template in another place) is built as authored.
+TEST(HelperSceneFile, ATemplateThatIncludesItselfIsCopiedOnceWithOneError) {
+  struct Case {
+    const char* name;
+    const char* outer;  // the template the scene places
+    std::vector<std::string> errors;
+  };
+  const std::vector<Case> cases = {
+      {"itself", "Loop", {"TemplateInstance on Loop would place 'Loop' inside a copy of itself (Loop -> Loop); it places nothing"}},
+      {"through another", "Ping",
+       {"TemplateInstance on Pong would place 'Ping' inside a copy of itself (Ping -> Pong -> Ping); it places nothing"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HelperFiles files;
+    for (const char* name : {"Loop", "Ping", "Pong"}) {
+      const std::string inner = std::string(name) == "Ping" ? "Pong" : std::string(name) == "Pong" ? "Ping" : "Loop";
+      files.Template(name, std::string(R"({"objects": [{"name": ")") + name +
+                               R"(", "components": [{"type": "TemplateInstance", "template": {"template": ")" + inner +
+                               R"("}}]}]})");
+    }
+    files.Template("Panel", R"({"objects": [{"name": "Panel"}]})");
+    testing_support::World world;
+    ASSERT_TRUE(files.Load(world, std::string(R"({"objects": [
+      {"name": "Holder", "components": [{"type": "TemplateInstance", "template": {"template": ")") + c.outer + R"("}}]},
+      {"name": "Outer", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}],
+       "children": [{"name": "Inner", "components": [{"type": "TemplateInstance", "template": {"template": "Panel"}}]}]}]})"))
+        << testing::PrintToString(world.log().Errors());
+    EXPECT_EQ(world.log().Errors(), c.errors);
+    world.Step();
+    engine::GameObject* copy = world.scene().FindObject("Holder")->GetComponent<TemplateInstance>()->Instance();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), c.outer);
+    EXPECT_NE(world.scene().FindObject("Inner")->GetComponent<TemplateInstance>()->Instance(), nullptr);
+    EXPECT_EQ(world.scene().FindObject("Outer")->transform().ChildCount(), 2u) << "Inner and the outer copy";
+  }
+}
+
 }  // namespace

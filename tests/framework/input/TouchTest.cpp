@@ -105,6 +105,33 @@ TEST(TouchEventTest, EveryMatchingRuleFiresInArrayOrderAndARuleWithoutListenersI
   EXPECT_EQ(fired, (std::vector<std::string>{"rule 0", "rule 1", "rule 3"}));
 }
 
+// A listener that destroys the tool at once (the immediate form) ends the tool's work there:
+// neither the rest of that rule's list nor a later matching rule runs for a destroyed tool.
+TEST(TouchEventTest, AListenerThatDestroysTheToolAtOnceEndsTheRulesWalk) {
+  struct Case {
+    const char* name;
+    bool destroyObject;  // the tool's object, or the tool alone
+  };
+  for (const Case c : {Case{"its object", true}, Case{"the tool alone", false}}) {
+    SCOPED_TRACE(c.name);
+    TouchWorld t;
+    std::vector<std::string> fired;
+    TouchEvent& touch = t.Events({{1, Area::All}, {1, Area::All}}, fired);
+    touch.events[0].touchEvent.AddListener([&touch, &fired, c] {
+      fired.push_back("destroy");
+      if (c.destroyObject) engine::DestroyImmediate(&touch.gameObject());
+      else engine::DestroyImmediate(&touch);
+    });
+    touch.events[0].touchEvent.AddListener([&fired] { fired.push_back("after"); });
+    t.world.Step();
+    t.Press(0, kLeftX);
+    EXPECT_EQ(fired, (std::vector<std::string>{"rule 0", "destroy"}));
+    t.world.engine().touch().ReleaseFinger(0);
+    t.Press(1, kLeftX);
+    EXPECT_EQ(fired.size(), 2u) << "a destroyed tool hears no more fingers";
+  }
+}
+
 TEST(TouchSwitcherTest, AMatchFlipsTheObjectAndASecondMatchFlipsItBack) {
   TouchWorld t;
   engine::GameObject& target = t.world.Create("target");

@@ -9,6 +9,7 @@
 #include "framework/FrameworkRegistration.h"
 #include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
+#include "framework/managers/CoreManager.h"
 #include "framework/triggers/ActionTrigger.h"
 #include "framework/triggers/BaseTrigger.h"
 #include "framework/triggers/FeedbackTrigger.h"
@@ -19,6 +20,8 @@
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/registry/PlatformComponents.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "support/SceneFile.h"
 #include "support/TempFolder.h"
 #include "support/World.h"
 
@@ -30,6 +33,7 @@ using Core::Enums::EventTypes;
 using Core::Interfaces::ActionKind;
 using engine::HapticPreset;
 using Managers::ActionManager;
+using Managers::CoreManager;
 using Managers::HapticManager;
 using framework_testing::FrameworkWorld;
 using testing_support::World;
@@ -289,6 +293,79 @@ TEST_F(ActionTriggerTest, ADestroyedActionTriggerNoLongerRaisesItsLists) {
 }
 
 // The authored form: entries, kinds by name and listener entries calling registered operations.
+// A listener that destroys its action trigger at once ends what the trigger does for that
+// raise: the rest of the entry's list and the trigger's later entries on the action stay quiet.
+TEST_F(TriggerTest, AListenerThatDestroysItsActionTriggerAtOnceEndsTheTriggersRaise) {
+  auto* entries = world.Create("entries").AddComponent<ActionTrigger>();
+  entries->Events.resize(2);
+  std::vector<std::string> calls;
+  for (ActionTrigger::Event& entry : entries->Events) entry.eventName = "OnGameWin";
+  entries->Events[0]._event.AddListener([&] {
+    calls.push_back("destroy");
+    engine::DestroyImmediate(&entries->gameObject());
+  });
+  entries->Events[0]._event.AddListener([&] { calls.push_back("same list"); });
+  entries->Events[1]._event.AddListener([&] { calls.push_back("next entry"); });
+  world.Step();
+  manager->OnGameWin.Raise();
+  manager->OnGameWin.Raise();
+  EXPECT_EQ(calls, std::vector<std::string>{"destroy"});
+}
+
+// Authored calls that loop back into their own list (a button that clicks itself, two that
+// click each other, an entry that raises its own action again) run once round and stop, with
+// one error naming the list; the other entries of the list still run on every call.
+TEST(ListenerLoopFile, ACallThatLoopsBackIntoItsOwnListIsSkippedWithOneError) {
+  struct Case {
+    const char* name;
+    const char* objects;
+    std::function<void(World&)> act;  // twice, so that the error shows it is reported once
+    std::size_t particles;
+    std::vector<std::string> errors;
+  };
+  const auto click = [](const char* name) {
+    return [name](World& w) { w.scene().FindObject(name)->GetComponent<engine::Button>()->Click(); };
+  };
+  const std::vector<Case> cases = {
+      {"a button that clicks itself",
+       R"({"id": "a", "name": "A", "components": [{"type": "Button", "onClick": [
+           {"target": "a", "component": "Button", "operation": "Click"},
+           {"target": "sparks", "component": "ParticleSystem", "operation": "Emit", "argument": 1}]}]})",
+       click("A"), 2, {"A listener list of 'A' calls back into itself through Button.Click on 'A'; the nested call is skipped"}},
+      {"two buttons that click each other",
+       R"({"id": "a", "name": "A", "components": [{"type": "Button", "onClick": [
+           {"target": "b", "component": "Button", "operation": "Click"}]}]},
+          {"id": "b", "name": "B", "components": [{"type": "Button", "onClick": [
+           {"target": "sparks", "component": "ParticleSystem", "operation": "Emit", "argument": 1},
+           {"target": "a", "component": "Button", "operation": "Click"}]}]})",
+       click("A"), 2, {"A listener list of 'A' calls back into itself through Button.Click on 'B'; the nested call is skipped"}},
+      {"an entry that raises its own action",
+       R"({"id": "core", "name": "Core", "components": [{"type": "TouchController"}, {"type": "CoreManager", "autoStart": false}]},
+          {"id": "earn", "name": "Earn", "components": [{"type": "ActionTrigger", "Events": [
+           {"eventName": "OnMoneyChanged", "eventType": "Int", "_eventInt": [
+             {"target": "sparks", "component": "ParticleSystem", "operation": "Emit", "argument": 1},
+             {"target": "core", "component": "CoreManager", "operation": "EarnMoney", "argument": 1}]}]}]})",
+       [](World& w) { w.scene().FindComponent<CoreManager>()->EarnMoney(5); }, 2,
+       {"A listener list of 'Earn' calls back into itself through CoreManager.EarnMoney on 'Core'; the nested call is "
+        "skipped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::SceneFile file;
+    World world;
+    ASSERT_TRUE(file.Load(world, std::string(R"({"objects": [
+      {"id": "actions", "name": "Actions", "components": [{"type": "ActionManager"}]},
+      {"id": "sparks", "name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}, )") +
+                                     c.objects + "]}"))
+        << ::testing::PrintToString(world.log().Errors());
+    world.Step();
+    c.act(world);
+    c.act(world);
+    EXPECT_EQ(world.scene().FindObject("Sparks")->GetComponent<engine::ParticleSystem>()->ParticleCount(), c.particles);
+    EXPECT_EQ(world.log().Errors(), c.errors);
+  }
+}
+
 TEST(ActionTriggerFile, AnAuthoredEntryCallsItsOperationWithTheActionsArgument) {
   engine::ComponentRegistry registry;
   engine::RegisterPlatformComponents(registry);
