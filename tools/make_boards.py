@@ -69,16 +69,19 @@ MONEY_PER_GAIN = 4
 
 # Per board: pin rows, catchers, the value of the centre catcher, how fast values grow toward the
 # edges, and the multiplier gates as (row gap index below row, x in slots from the centre, times).
-# The big boards have fewer, wider catchers ("width", with "pins" pin columns over each), so that
-# every catcher's value stays large enough to read on a phone when the camera backs off.
+# Each catcher is "width" wide, with "pins" pin columns over it. The boards grow in catchers only
+# as far as every value still reads on a phone when the camera backs off: the camera fits the
+# board's full width, so a value's room shrinks with the number of catchers, whatever their width.
+# At 540 x 960 six catchers leave the last board's three-digit values 13 pixels tall; seven left
+# those of board 4 at 11 pixels and nine those of board 5 at 10, too small to read.
 BOARDS = [
     {"rows": 8, "catchers": 5, "width": 0.65, "pins": 1, "centre": 1.0, "edge_growth": 1.9, "gates": []},
     {"rows": 10, "catchers": 5, "width": 0.8, "pins": 1, "centre": 3.0, "edge_growth": 2.0, "gates": [(5, 0.0, 2)]},
-    {"rows": 12, "catchers": 5, "width": 0.94, "pins": 2, "centre": 8.0, "edge_growth": 2.0,
+    {"rows": 12, "catchers": 6, "width": 0.82, "pins": 2, "centre": 8.0, "edge_growth": 2.0,
      "gates": [(4, -1.5, 2), (7, 1.5, 2)]},
-    {"rows": 14, "catchers": 5, "width": 1.08, "pins": 2, "centre": 20.0, "edge_growth": 2.0,
+    {"rows": 14, "catchers": 6, "width": 0.92, "pins": 2, "centre": 30.0, "edge_growth": 2.0,
      "gates": [(4, -2.0, 2), (4, 2.0, 2), (9, 0.0, 3)]},
-    {"rows": 16, "catchers": 5, "width": 1.22, "pins": 2, "centre": 50.0, "edge_growth": 2.0,
+    {"rows": 16, "catchers": 6, "width": 1.02, "pins": 2, "centre": 60.0, "edge_growth": 2.0,
      "gates": [(4, -2.5, 2), (4, 2.5, 2), (8, 0.0, 3), (12, -2.0, 2), (12, 2.0, 2)]},
 ]
 
@@ -86,8 +89,11 @@ PIN_COLOR = "#F4F6FF"
 PIN_GLOW_COLOR = "#7FA0FF60"
 # Round the catcher values, so that white digits read on every catcher colour.
 TEXT_OUTLINE_COLOR = "#0B1030"
-# The interface's typeface in its narrow cut: long values stay large in a narrow catcher.
-VALUE_FONT = "DejaVuSansCondensed-Bold"
+# A narrow bold face: long values stay large in a narrow catcher.
+VALUE_FONT = "LiberationSansNarrow-Bold"
+# A catcher's value (or the marker shown instead) is drawn over the balls (sorting orders 10 and
+# 11, see assets/templates/Ball.json), so a ball falling through the catcher never hides it.
+LABEL_ORDER = 12
 WALL_COLOR = "#6F7FE0"
 DIVIDER_COLOR = "#8A97F0"
 # The board's panel, drawn behind everything on it.
@@ -115,12 +121,13 @@ def box(size, trigger=False, material=None):
 
 
 def catcher_values(board):
-    """Values from left to right: the centre is worth the least, each step out multiplies."""
+    """Values from left to right: the centre is worth the least, each step out multiplies. With an
+    even count the two catchers either side of the centre both take the centre value."""
     n = board["catchers"]
     centre = (n - 1) / 2
     values = []
     for k in range(n):
-        steps = abs(k - centre)
+        steps = math.floor(abs(k - centre))
         raw = board["centre"] * board["edge_growth"] ** steps
         values.append(nice_money(raw))
     return values
@@ -165,14 +172,14 @@ def catcher(ids, index, x, y, value, slot):
     text = obj(ids, f"{name} Value", (0, 0.02), [
         {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0092,
          "fontName": VALUE_FONT, "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFFFFF",
-         "sortingOrder": 5, "maxWidth": r(slot - DIVIDER_WIDTH - 0.03), "outlineColor": TEXT_OUTLINE_COLOR}])
+         "sortingOrder": LABEL_ORDER, "maxWidth": r(slot - DIVIDER_WIDTH - 0.03), "outlineColor": TEXT_OUTLINE_COLOR}])
     double = obj(ids, f"{name} Marker Double", (0, 0.02), [
         {"type": "TextMesh", "text": "x2", "fontSize": 36, "characterSize": 0.0062,
-         "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFE040", "sortingOrder": 6}],
+         "anchor": "MiddleCenter", "alignment": "Center", "color": "#FFE040", "sortingOrder": LABEL_ORDER}],
         active=False)
     free = obj(ids, f"{name} Marker Free", (0, 0.02), [
         {"type": "TextMesh", "text": "FREE", "fontSize": 28, "characterSize": 0.0045,
-         "anchor": "MiddleCenter", "alignment": "Center", "color": "#60F0FF", "sortingOrder": 6}],
+         "anchor": "MiddleCenter", "alignment": "Center", "color": "#60F0FF", "sortingOrder": LABEL_ORDER}],
         active=False)
     payout = obj(ids, f"{name} Payout", (0, CATCHER_HEIGHT / 2 + 0.12), [
         {"type": "TextMesh", "text": "", "fontSize": 32, "characterSize": 0.0085,

@@ -15,7 +15,7 @@ packages=(
   libcpp-httplib-dev
   libbullet-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   xvfb xdotool sqlite3 ccache
   chromium
   dpkg-dev

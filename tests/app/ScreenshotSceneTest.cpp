@@ -115,9 +115,25 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
     return engine::Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
   }
 
+  // The screen discs of the pins' bumpers (white too), with room for a bumper's punch.
+  struct Disc {
+    Vector2 centre;
+    float radius = 0;
+  };
+  std::vector<Disc> PinDiscs() const {
+    std::vector<Disc> discs;
+    for (PinObject* pin : session().engine().scene().FindComponents<PinObject>()) {
+      auto* bumper = pin->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
+      if (!bumper) continue;
+      const engine::Rect drawn = ScreenBox(bumper->transform().Position(), bumper->WorldSize());
+      discs.push_back({{drawn.x + drawn.width / 2, drawn.y + drawn.height / 2}, drawn.width * 0.65f + 1});
+    }
+    return discs;
+  }
+
   // Where a catcher's white value text was drawn: the box of the white pixels round the catcher
-  // (the catcher's box widened by `margin` pixels on every side), and how tall the digits are
-  // (the ink in the right half of the text, where only digits stand).
+  // (the catcher's box widened by `margin` pixels on every side, less the white pins there), and
+  // how tall the digits are (the ink in the right half of the text, where only digits stand).
   struct Ink {
     int pixels = 0;
     engine::Rect box;
@@ -125,13 +141,17 @@ class ScreenshotSceneTest : public scene_testing::MainScene {
   };
   Ink WhiteInkAround(const engine::Rect& catcher, int margin) const {
     const auto isWhite = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    const std::vector<Disc> pins = PinDiscs();
+    const auto onAPin = [&](Vector2 at) {
+      return std::ranges::any_of(pins, [&](const Disc& d) { return (at - d.centre).Length() <= d.radius; });
+    };
     Ink ink;
     Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
     std::vector<Vector2> found;
     for (int y = int(catcher.y) - margin; y <= int(catcher.y + catcher.height) + margin; ++y)
       for (int x = int(catcher.x) - margin; x <= int(catcher.x + catcher.width) + margin; ++x) {
         if (x < 0 || y < 0 || x >= target_.Width() || y >= target_.Height()) continue;
-        if (!isWhite(PixelAtScreen({float(x), float(y)}))) continue;
+        if (!isWhite(PixelAtScreen({float(x), float(y)})) || onAPin({float(x), float(y)})) continue;
         found.push_back({float(x), float(y)});
         min = {std::min(min.x, float(x)), std::min(min.y, float(y))};
         max = {std::max(max.x, float(x)), std::max(max.y, float(y))};

@@ -77,10 +77,19 @@ TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize, std::uint64_t f
   return opened;
 }
 
+std::filesystem::path FontLibrary::PathOfFont(std::string_view name) {
+  const std::string file = std::string(name) + ".ttf";
+  for (const std::filesystem::path& folder : kFontFolders) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / file, error)) return folder / file;
+  }
+  return kFontFolders.front() / file;  // the one the error names when no folder has it
+}
+
 FontLibrary::FontFile& FontLibrary::FileNamed(std::string_view name) {
   if (const auto found = files_.find(name); found != files_.end()) return *found->second;
   auto file = std::make_unique<FontFile>();
-  file->path = kFontFolder / (std::string(name) + ".ttf");
+  file->path = PathOfFont(name);
   if (!ReadWholeFile(file->path, file->bytes)) {
     file->unreadable = true;
     Log::Error("SceneRenderer: cannot read the font file " + file->path.string() + " (font '" +

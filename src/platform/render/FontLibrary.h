@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,17 +13,19 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The fonts texts are drawn in: DejaVu files named by their stem ("DejaVuSans-Bold", the
-// default; "DejaVuSans"; ...) in the system's DejaVu folder, opened at the pixel sizes asked
-// for. Each file is read once and kept in memory, so a new size is cheap to open (texts that
-// pulse open a few); sizes unused for a while are closed. A file that cannot be read is
-// reported once, naming it, and its texts are not drawn.
+// The fonts texts are drawn in: font files named by their stem ("DejaVuSans-Bold", the
+// default; "DejaVuSans"; "LiberationSansNarrow-Bold"; ...) in the system's DejaVu or Liberation
+// folder, opened at the pixel sizes asked for. Each file is read once and kept in memory, so a
+// new size is cheap to open (texts that pulse open a few); sizes unused for a while are closed. A
+// file that cannot be read is reported once, naming it, and its texts are not drawn.
 //
 // SDL_ttf is started by the first library and stopped with the last one.
 class FontLibrary {
  public:
   static constexpr std::string_view kDefaultFont = "DejaVuSans-Bold";
-  static inline const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
+  // Where the files are looked for, in this order.
+  static inline const std::array<std::filesystem::path, 2> kFontFolders = {
+      "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation"};
 
   FontLibrary();
   ~FontLibrary();
@@ -38,6 +41,7 @@ class FontLibrary {
  private:
   struct SizedFont;
   struct FontFile;
+  static std::filesystem::path PathOfFont(std::string_view name);
   FontFile& FileNamed(std::string_view name);
   TTF_Font* Open(FontFile& file, int pixelSize);
 
