@@ -155,11 +155,22 @@ void TouchInput::Update(Scene& scene, float unscaledDelta) {
   tapsDue_.clear();
   // Handlers may feed more while this batch runs; that goes to the (now empty) queue.
   applying_.swap(queue_);
-  for (const Event& event : applying_) Apply(event, scene);
-  applying_.clear();
+  // The finger-down pass sees the fingers as they were right after the batch's last press, so
+  // a finger pressed and released within one frame is still on the screen for its own down;
+  // what came after that press is carried out between the down pass and the up pass.
+  const std::size_t throughLastPress = EventsThroughLastPress();
+  for (std::size_t i = 0; i < throughLastPress; ++i) Apply(applying_[i], scene);
   RaiseAll(FingerDown, downs_);
+  for (std::size_t i = throughLastPress; i < applying_.size(); ++i) Apply(applying_[i], scene);
+  applying_.clear();
   RaiseAll(FingerUp, ups_);
   RaiseAll(FingerTap, taps_);
+}
+
+std::size_t TouchInput::EventsThroughLastPress() const {
+  for (std::size_t i = applying_.size(); i > 0; --i)
+    if (applying_[i - 1].kind == EventKind::Press) return i;
+  return 0;
 }
 
 void TouchInput::AgeFingers(float unscaledDelta) {

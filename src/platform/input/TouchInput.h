@@ -25,7 +25,9 @@ class Scene;
 // each with the positions it had. Positions are screen pixels, origin bottom-left, y up.
 //
 // Within a frame the notifications come in three passes: every finger-down, then every
-// finger-up, then every finger-tap. They are raised only while a TouchController is enabled
+// finger-up, then every finger-tap. During the down pass the finger list is as it was right
+// after the frame's last press: a finger pressed and released within one frame (a quick tap,
+// a click between two frames) is still in it, so rules that count fingers see it. They are raised only while a TouchController is enabled
 // (see TouchController); the finger list follows the fingers either way, so enabling a
 // controller mid-gesture does not lose track of a finger already down.
 //
@@ -105,6 +107,8 @@ class TouchInput {
 
   // The input phase: ages the fingers, carries out owed and fed events, raises notifications.
   void Update(Scene& scene, float unscaledDelta);
+  // How many of the events being carried out come before the finger-down pass.
+  std::size_t EventsThroughLastPress() const;
   void ControllerEnabled() { ++activeControllers_; }
   void ControllerDisabled() { --activeControllers_; }
 

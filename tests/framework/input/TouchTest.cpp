@@ -9,6 +9,7 @@
 #include "framework/managers/RemoteConfig.h"
 #include "framework/remote/ScriptedRemoteConfig.h"
 #include "platform/input/TouchController.h"
+#include "platform/input/TouchInput.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Screen.h"
 #include "support/World.h"
@@ -103,6 +104,59 @@ TEST(TouchEventTest, EveryMatchingRuleFiresInArrayOrderAndARuleWithoutListenersI
   t.world.Step();
   t.Press(0, kLeftX);
   EXPECT_EQ(fired, (std::vector<std::string>{"rule 0", "rule 1", "rule 3"}));
+}
+
+// A finger that goes down and comes off between two frames (a quick tap on a phone, a click)
+// counts as on the screen for its own finger-down, from every source that can do that.
+TEST(TouchEventTest, AFingerPressedAndReleasedWithinOneFrameStillMatchesItsRule) {
+  struct Case {
+    const char* name;
+    bool holdOneFirst;  // a finger on the left held down from an earlier frame
+    void (*feed)(engine::TouchInput&);
+    std::vector<std::string> fired;
+  };
+  const std::vector<Case> cases = {
+      {"a touch-screen tap", false, [](engine::TouchInput& in) {
+         in.TouchDown(7, {kLeftX, 300});
+         in.TouchUp(7, {kLeftX, 300});
+       }, {"rule 0"}},
+      {"a mouse click", false, [](engine::TouchInput& in) {
+         in.SetMouse({kLeftX, 300}, true);
+         in.SetMouse({kLeftX, 300}, false);
+       }, {"rule 0"}},
+      {"an injected press and release", false, [](engine::TouchInput& in) {
+         in.PressFinger(3, {kLeftX, 300});
+         in.ReleaseFinger(3);
+       }, {"rule 0"}},
+      {"two quick taps: each down sees the one finger left after the last press", false,
+       [](engine::TouchInput& in) {
+         in.TouchDown(1, {kLeftX, 300});
+         in.TouchUp(1, {kLeftX, 300});
+         in.TouchDown(2, {kLeftX, 300});
+         in.TouchUp(2, {kLeftX, 300});
+       }, {"rule 0", "rule 0"}},
+      {"a second finger tapped beside a held one", true, [](engine::TouchInput& in) {
+         in.TouchDown(2, {kLeftX, 300});
+         in.TouchUp(2, {kLeftX, 300});
+       }, {"rule 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TouchWorld t;
+    std::vector<std::string> fired;
+    t.Events({{1, Area::Left}, {2, Area::Left}}, fired);
+    t.world.Step();
+    engine::TouchInput& input = t.world.engine().touch();
+    if (c.holdOneFirst) {
+      t.Press(1, kLeftX);
+      fired.clear();
+    }
+    c.feed(input);
+    t.world.Step();
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_EQ(input.Fingers().size(), c.holdOneFirst ? 1u : 0u)
+        << "the quick finger is gone once the frame is over";
+  }
 }
 
 // A listener that destroys the tool at once (the immediate form) ends the tool's work there:
