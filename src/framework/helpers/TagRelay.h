@@ -12,7 +12,8 @@ namespace Core::HelperComponents {
 
 // The part both relays share: pass the other object of a contact to a listener list when its
 // tag is one of the relay's, then destroy the relay's own object if asked. The listeners may
-// destroy either object; the relay checks that it still lives before it goes on.
+// destroy either object: the listeners after that one are skipped, and the relay checks that it
+// still lives before it goes on.
 class TagRelay {
  public:
   // True when `tag` is one of `tags` (exact, case-sensitive).

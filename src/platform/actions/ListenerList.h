@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,8 @@ class ListenerList {
 
   void Invoke(Args... args) { InvokeWhile(nullptr, args...); }
   // Invoke for a list that belongs to `invoker` (a component's field): a call that destroys the
-  // invoker ends the invoke, so nothing further runs on behalf of a destroyed component.
+  // invoker ends the invoke, so nothing further runs on behalf of a destroyed component. (A
+  // scene-object argument that a call destroys ends any invoke, this one or the plain one.)
   void InvokeFor(const Ref<Component>& invoker, Args... args) { InvokeWhile(&invoker, args...); }
 
  private:
@@ -76,7 +78,12 @@ class ListenerList {
     // two lists that call each other); that would recurse without end, so a list never runs
     // inside its own invoke.
     if (invokeDepth_ > 0) return ReportLoop(invoker);
-    const auto alive = [invoker] { return !invoker || *invoker; };
+    // A scene object handed to the listeners is watched too: once a call destroys it, the rest
+    // would be handed a dangling object, so the invoke ends there.
+    const Ref<GameObject> argument = ArgumentObject(args...);
+    const auto alive = [invoker, &argument, watched = argument.Get() != nullptr] {
+      return (!invoker || *invoker) && (!watched || argument);
+    };
     ++invokeDepth_;
     const std::size_t authoredCount = authored_.size();
     for (std::size_t i = 0; i < authoredCount && alive(); ++i) {
@@ -96,6 +103,15 @@ class ListenerList {
       }
     --invokeDepth_;
     CompactIfIdle();
+  }
+
+  static Ref<GameObject> ArgumentObject() { return {}; }
+  template <class Arg>
+  static Ref<GameObject> ArgumentObject(const Arg& arg) {
+    if constexpr (std::is_convertible_v<Arg, GameObject*>)
+      return Ref<GameObject>(static_cast<GameObject*>(arg));
+    else
+      return {};
   }
 
   // Once per list: the loop repeats with every outer invoke, and one error tells it all.

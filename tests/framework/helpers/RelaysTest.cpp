@@ -87,7 +87,7 @@ TEST(TriggerRelay, ListenerThatDestroysEitherObjectAtOnceIsSafe) {
     world.Step(2);
     EXPECT_FALSE(zoneRef);
     EXPECT_EQ(static_cast<bool>(ballRef), destroyRelayObject);
-    EXPECT_EQ(later, 1);  // the list finishes its own invoke
+    EXPECT_EQ(later, 0) << "the listeners after the one that destroyed an object are skipped";
   }
 }
 
