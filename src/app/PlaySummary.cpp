@@ -49,7 +49,7 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   s.boot = session.Boot();
   if (ChallengeSession::Instance()) {
     engine::Ref<Managers::CoreManager> core = Managers::CoreManager::Instance();
-    s.challenges = Challenges{core ? core->Level() + 1 : 0, core ? core->Money() : 0,
+    s.challenges = Challenges{core ? std::int64_t{core->Level()} + 1 : 0, core ? core->Money() : 0,
                               autoplay ? autoplay->EndScreenPresses() : 0};
   }
   return s;

@@ -42,7 +42,7 @@ struct PlaySummary {
   GameSession::BootReport boot;
   // A run that ends in the Challenges mode: where its level cycle stands.
   struct Challenges {
-    int level = 0;  // counted from 1
+    std::int64_t level = 0;  // counted from 1, so one past the largest stored level still fits
     int money = 0;  // the framework's saved money, which the wins pay into
     std::uint64_t endScreenPresses = 0;  // by the autoplayer
   };

@@ -1,6 +1,7 @@
 // The Challenges mode played through its real scene, headless, with injected taps.
 #include <cstdio>
 #include <sstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +318,20 @@ TEST_F(ChallengesSceneTest, EveryLevelIsWonByAnAimingPlayerWithinAFewTries) {
                 tries == 1 ? "y" : "ies");
     EXPECT_TRUE(won) << "level " << level + 1;
   }
+}
+
+// The report counts levels from 1: the largest level a store can hold is reported one past it,
+// not wrapped round to a negative number.
+TEST_F(ChallengesSceneTest, TheReportCountsTheLargestStoredLevelWithoutWrapping) {
+  Open();
+  Core().SetLevel(std::numeric_limits<int>::max());
+  const PlaySummary summary = PlaySummary::Of(session(), nullptr, 0);
+  ASSERT_TRUE(summary.challenges);
+  EXPECT_EQ(summary.challenges->level, std::int64_t{std::numeric_limits<int>::max()} + 1);
+  EXPECT_EQ(summary.ToJson()["challenges"]["level"], 2147483648LL);
+  std::ostringstream printed;
+  summary.Print(printed);
+  EXPECT_NE(printed.str().find("Challenges: level 2147483648,"), std::string::npos) << printed.str();
 }
 
 }  // namespace
