@@ -53,6 +53,7 @@ struct Minute {
   double falling = 0;  // mean of the samples
   double objects = 0;
   double tweens = 0;  // tweens running (mean of the samples)
+  double subSteps = 0;  // physics sub-steps of the sampled frames' last step (mean of the samples)
 };
 
 std::filesystem::path FreshDataFolder() {
@@ -97,10 +98,12 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         m.falling += Falling(session.engine().scene());
         m.objects += static_cast<double>(session.engine().scene().ObjectCount());
         m.tweens += static_cast<double>(session.engine().tweens().LiveCount());
+        m.subSteps += session.engine().physics2d().LastSubStepCount();
       }
       m.falling /= kFramesPerMinute / kFramesPerSample;
       m.objects /= kFramesPerMinute / kFramesPerSample;
       m.tweens /= kFramesPerMinute / kFramesPerSample;
+      m.subSteps /= kFramesPerMinute / kFramesPerSample;
       minutes.push_back(m);
     }
     objects = session.engine().scene().ObjectCount();
@@ -113,9 +116,10 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
     total += m.seconds;
     cpuTotal += m.cpuSeconds;
     std::fprintf(stderr,
-                 "minute %2d: %7.1f us per frame (CPU %7.1f), %6.1f balls falling, %6.0f scene objects, %6.1f tweens\n",
+                 "minute %2d: %7.1f us per frame (CPU %7.1f), %6.1f balls falling, %6.0f scene objects, %6.1f tweens, "
+                 "%4.2f physics sub-steps\n",
                  minute + 1, m.seconds * 1e6 / kFramesPerMinute, m.cpuSeconds * 1e6 / kFramesPerMinute, m.falling,
-                 m.objects, m.tweens);
+                 m.objects, m.tweens, m.subSteps);
   }
   const double cpuFirst = minutes.front().cpuSeconds * 1e6 / kFramesPerMinute;
   const double cpuLast = minutes.back().cpuSeconds * 1e6 / kFramesPerMinute;
