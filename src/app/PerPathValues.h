@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "game/economy/UpgradePaths.h"
@@ -12,10 +13,10 @@ class UpgradeController;
 // run reports (the play summary, the state file) write them: {"Board", "Ball", "Income"}.
 class PerPathValues {
  public:
-  using Values = std::array<int, 3>;
   static constexpr DefaultNamespace::UpgradePaths kPaths[] = {
       DefaultNamespace::UpgradePaths::Board, DefaultNamespace::UpgradePaths::Ball,
       DefaultNamespace::UpgradePaths::Income};
+  using Values = std::array<int, std::size(kPaths)>;
 
   static std::size_t IndexOf(DefaultNamespace::UpgradePaths path) { return static_cast<std::size_t>(path); }
   // Each path's level; zeros without a controller.

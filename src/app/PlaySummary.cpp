@@ -39,7 +39,7 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
   s.regained = record.Regained();
   s.catches = record.Catches();
   s.moneyGains = record.MoneyGains();
-  s.bonuses = {record.BonusesStarted(BonusTypes::DoublePoint), record.BonusesStarted(BonusTypes::FreeBalls)};
+  for (const BonusTypes type : kBonusKinds) s.bonuses[static_cast<std::size_t>(type)] = record.BonusesStarted(type);
   s.showers = record.Showers();
   s.designEvents = session.DesignEventsWritten();
   s.catchers = record.CurrentCatchers();
@@ -53,6 +53,12 @@ PlaySummary PlaySummary::Of(const GameSession& session, const Autoplay* autoplay
                               autoplay ? autoplay->EndScreenPresses() : 0};
   }
   return s;
+}
+
+engine::Json PlaySummary::BonusesJson() const {
+  engine::Json json = engine::Json::object();
+  for (const BonusTypes type : kBonusKinds) json[std::string(NameOf(type))] = Bonuses(type);
+  return json;
 }
 
 engine::Json PlaySummary::ToJson() const {
@@ -72,7 +78,7 @@ engine::Json PlaySummary::ToJson() const {
       {"regained", regained},
       {"catches", {{"total", catches}, {"board", levels[PerPathValues::IndexOf(UpgradePaths::Board)]}, {"perCatcher", perCatcher}}},
       {"moneyGains", moneyGains},
-      {"bonuses", {{"DoublePoint", bonuses[0]}, {"FreeBalls", bonuses[1]}}},
+      {"bonuses", BonusesJson()},
       {"showers", showers},
       {"designEvents", designEvents},
       {"gameSeconds", gameSeconds},
@@ -107,12 +113,13 @@ void PlaySummary::Print(std::ostream& out) const {
   out << (anyBoard ? "" : " none") << std::setprecision(2) << ".\n";
   out << "Balls: " << dropped << " dropped, " << catches << " catches, " << returned << " returned by route, "
       << taps << " taps.\n";
-  out << "Bonuses: " << bonuses[0] << " double income, " << bonuses[1] << " infinite balls; " << showers
+  out << "Bonuses: " << Bonuses(BonusTypes::DoublePoint) << " double income, " << Bonuses(BonusTypes::FreeBalls)
+      << " infinite balls; " << showers
       << " bonus-ball showers; " << designEvents << " design events.\n";
   out << "Boot: " << BootRecord::OriginName(boot) << "; main scene ";
   if (boot.mainSceneRequestedAt) out << "requested at " << *boot.mainSceneRequestedAt << " game seconds.\n";
   else out << "never requested.\n";
-  out << "Catches on board " << levels[0] << ", left to right:";
+  out << "Catches on board " << levels[PerPathValues::IndexOf(UpgradePaths::Board)] << ", left to right:";
   for (const PlayRecord::CatcherTally& c : catchers) out << ' ' << (c.balls + c.bonusBalls);
   out << "\n";
   if (challenges)

@@ -3,13 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/PerPathValues.h"
 #include "app/PlayRecord.h"
+#include "game/bonus/BonusTypes.h"
 #include "platform/registry/Json.h"
 
 class GameSession;
@@ -24,7 +27,7 @@ struct PlaySummary {
   int supply = 0;    // the supply's size (total balls)
   int inHand = 0;    // balls in the supply now
   int inFlight = 0;  // normal balls out of the supply: falling or on a return route
-  std::array<int, 3> levels{};  // indexed by UpgradePaths
+  PerPathValues::Values levels{};  // indexed by UpgradePaths
   Autoplay::Purchases purchases;
   std::uint64_t taps = 0;
   std::uint64_t dropped = 0;
@@ -32,7 +35,7 @@ struct PlaySummary {
   std::uint64_t regained = 0;
   std::uint64_t catches = 0;
   std::uint64_t moneyGains = 0;
-  std::array<std::uint64_t, 2> bonuses{};  // timed bonuses started, indexed by BonusTypes
+  std::array<std::uint64_t, std::size(kBonusKinds)> bonuses{};  // timed bonuses started, indexed by BonusTypes
   std::uint64_t showers = 0;               // bonus-ball showers started by a tapped trigger
   std::uint64_t designEvents = 0;          // design events written during the session
   std::vector<PlayRecord::CatcherTally> catchers;  // the board on show, left to right
@@ -53,4 +56,8 @@ struct PlaySummary {
   engine::Json ToJson() const;
   // The readable lines, then the JSON line.
   void Print(std::ostream& out) const;
+  std::uint64_t Bonuses(BonusTypes type) const { return bonuses[static_cast<std::size_t>(type)]; }
+
+ private:
+  engine::Json BonusesJson() const;
 };
