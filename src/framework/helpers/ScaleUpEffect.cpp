@@ -22,6 +22,9 @@ void ScaleUpEffect::OnEnable() {
 }
 
 void ScaleUpEffect::OnDisable() {
+  // Every scale tween on the object, not only the pop: one left running (a punch from elsewhere)
+  // would fight the next pop when the object is shown again.
+  if (engine::Engine* engine = engine::Engine::Current()) engine->tweens().KillScaleTweens(transform(), true);
   _pop.Kill(true);
   transform().SetLocalScale(_originalScale);
 }

@@ -277,23 +277,34 @@ void TweenRunner::Kill(std::uint32_t slot, bool complete) {
   else Release(slot);
 }
 
-int TweenRunner::KillAll(EngineObject& target, bool complete) {
-  const Ref<EngineObject> wanted(&target);
-  if (!wanted) return 0;
+template <class Wanted>
+int TweenRunner::KillWhere(EngineObject& target, bool complete, Wanted wanted) {
+  const Ref<EngineObject> owner(&target);
+  if (!owner) return 0;
   int killed = 0;
   // Completions may start tweens (appended, not visited) or kill listed ones (skipped).
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry entry = active_[i];
-    if (!entry.Live() || !(entry.record->target == wanted)) continue;
+    if (!entry.Live() || !(entry.record->target == owner) || !wanted(*entry.record)) continue;
     ++killed;
     Kill(entry.slot, complete);
   }
   return killed;
 }
 
+int TweenRunner::KillAll(EngineObject& target, bool complete) {
+  return KillWhere(target, complete, [](const TweenRecord&) { return true; });
+}
+
 int TweenRunner::KillAll(Transform& transform, bool complete) {
   return KillAll(transform.gameObject(), complete);
+}
+
+int TweenRunner::KillScaleTweens(Transform& transform, bool complete) {
+  return KillWhere(transform.gameObject(), complete, [](const TweenRecord& record) {
+    return record.kind == TweenKind::LocalScale || record.kind == TweenKind::PunchLocalScale;
+  });
 }
 
 // ---- the frame ----

@@ -98,6 +98,8 @@ class TweenRunner {
   // TweenHandle::Kill does. Returns how many were killed.
   int KillAll(EngineObject& target, bool complete = false);
   int KillAll(Transform& transform, bool complete = false);
+  // The same for the transform's scale tweens only (scale-to and scale punches).
+  int KillScaleTweens(Transform& transform, bool complete = false);
 
   // The frame's tween phase (called by the engine).
   void Advance(float scaledDelta, float unscaledDelta);
@@ -125,6 +127,8 @@ class TweenRunner {
   // Process-wide, so that a handle kept past its engine never matches a later engine's tween.
   static inline std::uint64_t nextSerial_ = 1;
 
+  template <class Wanted>
+  int KillWhere(EngineObject& target, bool complete, Wanted wanted);
   TweenRecord* Find(std::uint32_t slot, std::uint64_t serial);
   std::uint32_t Start(TweenKind kind, EngineObject& target, float duration);
   std::uint32_t TakeFreeRecord(bool forPath);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/helpers/ScaleUpEffect.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenRunner.h"
 #include "support/World.h"
 
 namespace {
@@ -32,6 +34,30 @@ TEST(ScaleUpEffect, PopsFromZeroToTheFullSizeEachTimeItIsShown) {
   world.Step(30);
   EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 3, 1)) << "the stopped pop does not come back";
   EXPECT_EQ(pop->OriginalScale(), Vector3(2, 3, 1));
+}
+
+// Hiding stops every scale tween on the object, completed, so none of them fights the next pop;
+// tweens of anything else go on.
+TEST(ScaleUpEffect, HidingStopsEveryScaleTweenOnTheObjectAndOnlyThose) {
+  testing_support::World world;
+  engine::GameObject& object = world.Create("Coin");
+  object.transform().SetLocalScale({2, 2, 2});
+  auto* pop = object.AddComponent<ScaleUpEffect>();
+  pop->ease = engine::Easing::Linear;
+  world.Step(40);
+  engine::TweenRunner& tweens = world.engine().tweens();
+  bool punchDone = false, growDone = false;
+  tweens.PunchLocalScale(object.transform(), {1, 1, 1}, 2.f).WhenDone([&] { punchDone = true; });
+  tweens.LocalScaleTo(object.transform(), {5, 5, 5}, 2.f).WhenDone([&] { growDone = true; });
+  const engine::ValueTween move = tweens.LocalPositionTo(object.transform(), {0, 4, 0}, 1.f);
+  world.Step(10);
+  object.SetActive(false);
+  EXPECT_TRUE(punchDone && growDone) << "the other scale tweens were completed";
+  EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 2, 2));
+  EXPECT_TRUE(move.IsAlive()) << "a position tween is not the effect's business";
+  object.SetActive(true);
+  world.Step(40);
+  EXPECT_EQ(object.transform().LocalScale(), Vector3(2, 2, 2)) << "the pop alone sets the size";
 }
 
 TEST(ScaleUpEffect, AnObjectWithNoSizeAtFirstStaysInvisible) {
