@@ -48,11 +48,16 @@ void Utils::ChangeMaterialToOpaque(engine::Material& material) {
   material.SetRenderQueue(-1);
 }
 
-engine::GameObject& Utils::TestPosition(Vector3 position) {
-  engine::GameObject& cube = engine::Primitive::Create(engine::Engine::Current()->scene(), engine::PrimitiveType::Cube,
-                                                       std::string(kTestObjectName));
+engine::GameObject* Utils::TestPosition(Vector3 position) {
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) {
+    engine::Log::Error("Utils.TestPosition needs a running engine to make its cube");
+    return nullptr;
+  }
+  engine::GameObject& cube =
+      engine::Primitive::Create(engine->scene(), engine::PrimitiveType::Cube, std::string(kTestObjectName));
   cube.transform().SetPosition(position);
-  return cube;
+  return &cube;
 }
 
 Vector3 Utils::RandomPointInBounds(const engine::Bounds& bounds) {

@@ -38,8 +38,9 @@ class Utils : public engine::Component {
   // Depth-first over the children of `parent`, in child order; `parent` itself is not tested.
   static engine::GameObject* FindObjectInChildWithTag(const engine::Transform& parent, std::string_view tag);
   static void ChangeMaterialToOpaque(engine::Material& material);
-  // A unit cube named "TestObject" at a world position (a debugging aid).
-  static engine::GameObject& TestPosition(engine::Vector3 position);
+  // A unit cube named "TestObject" at a world position (a debugging aid); nullptr, with an
+  // error, when no engine runs.
+  static engine::GameObject* TestPosition(engine::Vector3 position);
 
   static engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds);
   static engine::Color RandomColor();

@@ -11,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TempFolder.h"
+#include "support/LogCapture.h"
 #include "support/World.h"
 
 using Core::HelperComponents::Utils;
@@ -165,11 +166,21 @@ TEST(UtilsScene, CarrierIsMadeOnceAndTestObjectIsACubeWhereAsked) {
   ASSERT_TRUE(carrier);
   EXPECT_EQ(carrier->gameObject().Name(), "korvid_miscellaneous");
   EXPECT_EQ(Utils::Request().Get(), carrier.Get());
-  auto& cube = Utils::TestPosition({1, 2, 3});
+  engine::GameObject* made = Utils::TestPosition({1, 2, 3});
+  ASSERT_TRUE(made);
+  engine::GameObject& cube = *made;
   EXPECT_EQ(cube.Name(), "TestObject");
   EXPECT_EQ(cube.transform().Position(), Vector3(1, 2, 3));
   ASSERT_TRUE(cube.GetComponent<engine::MeshRenderer>());
   EXPECT_EQ(cube.GetComponent<engine::MeshRenderer>()->Mesh(), engine::MeshKind::Box);
+}
+
+TEST(UtilsScene, WithoutARunningEngineNothingIsMadeAndEachSaysWhy) {
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Utils::Request());
+  EXPECT_EQ(Utils::TestPosition({1, 2, 3}), nullptr);
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Utils needs a running engine to make its carrier object",
+                                                     "Utils.TestPosition needs a running engine to make its cube"}));
 }
 
 TEST(UtilsMaterial, OpaqueSettings) {
