@@ -104,6 +104,7 @@ int App::Run() {
   }
   if (options_.listActions) return ActionList::Print(SessionOptions(), *options_.listActions, out_, err_);
   if (options_.serveWebPort) return WebServe::Run(*options_.serveWebPort, out_, err_);
+  if (!CheckOutputsOutsideDataFolder()) return kUsageError;
   if (!CheckOutputFolders()) return 1;
   WarnIfNothingIsKept();
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
@@ -128,10 +129,27 @@ int App::Run() {
   return RunHeadless();
 }
 
+// The data folder holds the store of the player's progress: an output written over one of its
+// files (prefs.sqlite3 named as the state file, say) would replace that progress.
+bool App::CheckOutputsOutsideDataFolder() {
+  const std::optional<std::filesystem::path> folder = SessionOptions().dataFolder;
+  if (!folder) return true;
+  for (const auto& [flag, file] : {std::pair{"--screenshot", options_.screenshot},
+                                   std::pair{"--state-file", options_.stateFile},
+                                   std::pair{"--trace-file", options_.traceFile}}) {
+    if (!file || !CommandLine::IsInside(*file, *folder)) continue;
+    err_ << "pegfall: " << flag << ": '" << *file << "' is in the data folder " << folder->string()
+         << ", where the game keeps the player's progress: give a file outside it\n";
+    return false;
+  }
+  return true;
+}
+
 // Checked before anything runs, so a typo in a path does not cost the player the session.
 bool App::CheckOutputFolders() {
   for (const auto& [flag, file] :
-       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile}}) {
+       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile},
+        std::pair{"--trace-file", options_.traceFile}}) {
     if (!file) continue;
     const std::filesystem::path path(*file);
     std::error_code ignored;
@@ -238,7 +256,10 @@ int App::RunHeadless() {
     if (trace) trace->AfterFrame(session);
   }
   FinishScript(script);
-  if (trace) trace->Close(session);
+  if (std::string error; trace && !trace->Close(session, error)) {
+    err_ << "pegfall: " << error << "\n";
+    failed_ = true;
+  }
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);

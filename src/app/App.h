@@ -64,6 +64,7 @@ class App {
   // Everything a run in a window holds on to between frames (App.cpp).
   struct WindowRun;
 
+  bool CheckOutputsOutsideDataFolder();
   bool CheckOutputFolders();
   void WarnIfNothingIsKept() const;
   int RunHeadless();

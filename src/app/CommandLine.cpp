@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -74,6 +76,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return nullptr;
       }
       return &args[++i];
+    };
+    // A name or URL: the next argument, unless it is the next flag (the value was left out, and
+    // taking the flag as a file name would write a file called "--headless").
+    auto nameValue = [&](const char* what) -> const std::string* {
+      const std::string* given = value(what);
+      if (given && given->starts_with("--")) {
+        error = flag + " needs " + what + ", not the flag '" + *given + "'";
+        return nullptr;
+      }
+      return given;
     };
     if (flag == "--headless") {
       options.headless = true;
@@ -162,11 +174,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       }
       options.testLevel = level;
     } else if (flag == "--list-actions") {
-      const std::string* text = value("a scene name");
+      const std::string* text = nameValue("a scene name");
       if (!text) return options;
       options.listActions = *text;
     } else if (flag == "--scene") {
-      const std::string* text = value("a scene name");
+      const std::string* text = nameValue("a scene name");
       if (!text) return options;
       options.scene = *text;
     } else if (flag == "--serve-web") {
@@ -180,7 +192,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file" || flag == "--collector-url" || flag == "--script" ||
                flag == "--trace-file") {
-      const std::string* text = value("a value");
+      const std::string* text = nameValue("a value");
       if (!text) return options;
       if (flag == "--data-dir" && text->empty()) {
         error = "--data-dir needs a folder name (got '')";
@@ -200,6 +212,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   }
   CheckOutputs(options, error);
   return options;
+}
+
+bool CommandLine::IsInside(const std::string& file, const std::filesystem::path& folder) {
+  const std::filesystem::path inner = Resolved(file);
+  const std::filesystem::path outer = Resolved(folder.string());
+  const auto [mismatch, ignored] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return mismatch == outer.end() || (std::next(mismatch) == outer.end() && mismatch->empty());
 }
 
 std::string CommandLine::Usage() {

@@ -55,6 +55,15 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--serve-web", "65536"}, "--serve-web needs a port number from 0 to 65535 (got '65536')"},
       {{"--serve-web", "-1"}, "--serve-web needs a port number from 0 to 65535 (got '-1')"},
       {{"--serve-web", "web"}, "--serve-web needs a port number from 0 to 65535 (got 'web')"},
+      // A value left out before the next flag: the flag is not taken for a file, scene or URL.
+      {{"--state-file", "--headless", "--frames", "3"}, "--state-file needs a value, not the flag '--headless'"},
+      {{"--trace-file", "--seconds", "2"}, "--trace-file needs a value, not the flag '--seconds'"},
+      {{"--data-dir", "--autoplay"}, "--data-dir needs a value, not the flag '--autoplay'"},
+      {{"--scene", "--mute"}, "--scene needs a scene name, not the flag '--mute'"},
+      {{"--list-actions", "--help"}, "--list-actions needs a scene name, not the flag '--help'"},
+      {{"--remote-config-url", "--collector-url", "http://127.0.0.1:9"},
+       "--remote-config-url needs a value, not the flag '--collector-url'"},
+      {{"--state-file", "-state.json", "--screenshot", "./--last.png"}, ""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -135,6 +144,12 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
       {{"--script", out, "--state-file", out}, "--state-file and --script name the same file"},
       {{"--trace-file", out, "--script", (folder.Path() / "." / "out.json").string()},
        "--trace-file and --script name the same file"},
+      // The data folder holds the store of the player's progress.
+      {{"--state-file", data + "/prefs.sqlite3"},
+       "--state-file: '" + data + "/prefs.sqlite3' is in the data folder " + data +
+           ", where the game keeps the player's progress: give a file outside it"},
+      {{"--screenshot", (folder.Path() / "data" / "sub" / ".." / "shot.png").string()}, "--screenshot: '"},
+      {{"--trace-file", data + "/events.sqlite3"}, "--trace-file: '" + data + "/events.sqlite3' is in the data folder"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data};
