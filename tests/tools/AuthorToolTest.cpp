@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,6 +197,15 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
       {"degenerate pattern",
        R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "builderPattern": "Disc", "Template": {"template": "Crate"}}]}]})",
        {"pattern"}, "cannot be laid out"},
+      // Eight billion copies would take minutes and gigabytes before anything could be written.
+      {"pattern of too many copies",
+       R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "builderPattern": "Cube", "Template": {"template": "Crate"},
+         "numberOfWidthBallCube": 2000, "numberOfHeightBallCube": 2000, "numberOfDepthBallCube": 2000}]}]})",
+       {"pattern"}, "cannot be laid out"},
+      {"line of too many copies",
+       R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "Template": {"template": "Crate"},
+         "numberOfBallsLine": 2147483647}]}]})",
+       {"pattern"}, "cannot be laid out"},
   };
   for (const Case& c : cases) {
     WriteScene(c.text);
@@ -206,10 +216,37 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
     EXPECT_NE(err.str().find(c.mentions), std::string::npos) << c.name << ": " << err.str();
     EXPECT_EQ(ReadFile(scene), c.text) << c.name;
   }
+  const std::vector<std::string> errors = log.Errors();
+  for (const char* refused : {"a Cube of 8000000000 copies is more than 100000", "a line of 2147483647 copies"})
+    EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& e) { return e.find(refused) != std::string::npos; }))
+        << refused << "\n" << ::testing::PrintToString(errors);
   EXPECT_EQ(Run({"explode", scene.string()}), 2);
   EXPECT_NE(err.str().find("unknown command"), std::string::npos);
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out.str().find("usage: pegfall-author"), std::string::npos);
+}
+
+// The file is replaced as a whole through a temporary of its own: a link to it stays a link, the
+// file keeps its permissions, and a file beside it with the name a temporary might have is left.
+TEST_F(AuthorToolTest, WritesTheFileBackThroughLinksKeepingItsModeAndLeavingOtherFilesAlone) {
+  const auto link = temp / "assets" / "scenes" / "Link.json";
+  std::filesystem::create_symlink(scene.filename(), link);
+  std::filesystem::permissions(scene, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ofstream(scene.string() + ".tmp") << "someone's notes";
+  ASSERT_EQ(Run({"guid", link.string()}), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Scene()["objects"][2]["components"][0]["_guid"].get<std::string>().size(), 36u) << "the linked file changed";
+  EXPECT_EQ(std::filesystem::status(scene).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(ReadFile(scene.string() + ".tmp"), "someone's notes");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(scene.parent_path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Link.json", "Work.json", "Work.json.tmp"})) << "no temporary is left";
+
+  // A folder named as the file is said to be one (it would read as an empty file).
+  EXPECT_EQ(Run({"guid", scene.parent_path().string()}), 1);
+  EXPECT_EQ(err.str(), "cannot read " + scene.parent_path().string() + ": it is a folder\n");
 }
 
 }  // namespace
