@@ -237,14 +237,7 @@ int App::RunHeadless() {
     if (target->IsValid()) renderer.emplace(target->renderer(), ImagesFolder(session));
   }
 
-  std::optional<PlayTrace> trace;
-  if (options_.traceFile) {
-    std::string error;
-    if (!trace.emplace(*options_.traceFile, 1.0).Open(error)) {
-      err_ << "pegfall: " << error << "\n";
-      return 1;
-    }
-  }
+  if (!OpenTrace()) return 1;
 
   const auto began = Clock::now();
   const int frames = FramesToRun(session.engine().HeadlessFrameDelta());
@@ -253,13 +246,10 @@ int App::RunHeadless() {
     if (autoplay) autoplay->BeforeFrame();
     if (script) script->BeforeFrame();
     session.Frame();
-    if (trace) trace->AfterFrame(session);
+    if (trace_) trace_->AfterFrame(session);
   }
   FinishScript(script);
-  if (std::string error; trace && !trace->Close(session, error)) {
-    err_ << "pegfall: " << error << "\n";
-    failed_ = true;
-  }
+  CloseTrace(session);
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);
@@ -311,6 +301,7 @@ int App::RunInWindow(std::unique_ptr<engine::Window> window) {
     err_ << "pegfall: " << error << "\n";
     return 1;
   }
+  if (!OpenTrace()) return 1;
   engine::Engine& engine = run.session.engine();
   if (options_.autoplay) run.autoplay.emplace(run.session, AutoplaySettings());
   run.devices.emplace(engine, options_.mute);
@@ -404,6 +395,7 @@ bool App::MainTick(float delta) {
   if (run.script) run.script->BeforeFrame();
   engine.Frame(delta);  // draws the frame through the attached renderer
   ++run.framesRun;
+  if (trace_) trace_->AfterFrame(run.session);
   // Events that came during the frame go to the next one; a close request ends the run
   // with this frame, so the picture of the last frame is read back before it is presented.
   run.pump->Pump();
@@ -429,6 +421,7 @@ bool App::SaveScreenshot(SDL_Renderer* renderer) {
 }
 
 int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSeconds) {
+  CloseTrace(session);
   session.engine().Quit();
   if (options_.stateFile) {
     std::string error;
@@ -439,6 +432,27 @@ int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSecon
   }
   PlaySummary::Of(session, autoplay, wallSeconds).Print(out_);
   return failed_ ? 1 : 0;
+}
+
+// --trace-file: opened before the main scene's first frame, written after each of its frames.
+bool App::OpenTrace() {
+  if (!options_.traceFile) return true;
+  std::string error;
+  if (trace_.emplace(*options_.traceFile, 1.0).Open(error)) return true;
+  err_ << "pegfall: " << error << "\n";
+  trace_.reset();
+  return false;
+}
+
+// The closing line; a trace that could not be written in full fails the run.
+void App::CloseTrace(GameSession& session) {
+  if (!trace_) return;
+  std::string error;
+  if (!trace_->Close(session, error)) {
+    err_ << "pegfall: " << error << "\n";
+    failed_ = true;
+  }
+  trace_.reset();
 }
 
 bool App::LoadScript() {

@@ -314,8 +314,9 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   env.UseTheDummyDisplay();
   const auto stateFile = temp_ / "state.json";
   const auto png = temp_ / "window.png";
+  const auto trace = temp_ / "trace.jsonl";
   const RunResult run = RunApp({"--frames", "20", "--fps", "-1", "--autoplay", "--data-dir", Data().string(), "--state-file",
-                          stateFile.string(), "--screenshot", png.string()});
+                          stateFile.string(), "--screenshot", png.string(), "--trace-file", trace.string()});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out.find("no display"), std::string::npos) << run.out;
   const std::string ready = "pegfall: main scene ready\n";
@@ -333,6 +334,12 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   EXPECT_EQ(picture->h, 960);
   EXPECT_GT(DistinctColours(*picture), 3u);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the video subsystem with it";
+  // The trace of the window's run: its first frame and its end, as a headless run writes them.
+  std::ifstream lines(trace);
+  std::vector<Json> written;
+  for (std::string line; std::getline(lines, line);) written.push_back(Json::parse(line));
+  ASSERT_EQ(written.size(), 2u) << "twenty frames make no whole second";
+  EXPECT_EQ(written.back()["levels"], state["levels"]);
 }
 
 // The request comes while the boot splash shows: the run ends there, before the main scene.
