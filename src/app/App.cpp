@@ -207,10 +207,12 @@ bool App::OpenNamedScene(GameSession& session, std::string& error) {
   return SceneChoice::Check(*root, *options_.scene, error) && session.OpenScene(*options_.scene, error);
 }
 
+// With both --frames and --seconds, whichever comes first ends the run, as in the window.
 int App::FramesToRun(float frameDelta) const {
+  const int frames = options_.frames.value_or(options_.seconds ? CommandLine::kMaxFrames : kDefaultFrames);
   if (options_.seconds)
-    return static_cast<int>(std::min<double>(std::ceil(*options_.seconds / frameDelta - 1e-9), CommandLine::kMaxFrames));
-  return options_.frames.value_or(kDefaultFrames);
+    return static_cast<int>(std::min<double>(std::ceil(*options_.seconds / frameDelta - 1e-9), frames));
+  return frames;
 }
 
 bool App::LimitReached(std::uint64_t framesRun, double secondsRun) const {

@@ -214,6 +214,28 @@ TEST(App, AHeadlessRunPlaysTheMainSceneAndEndsWithItsSummary) {
   EXPECT_EQ(out.str().rfind("Played ", 0), 0u) << "readable lines come first:\n" << out.str();
 }
 
+// --frames and --seconds together: the one reached first ends the run, headless as in the window.
+TEST(App, WithBothFramesAndSecondsTheLimitReachedFirstEndsAHeadlessRun) {
+  testing_support::TempFolder folder;
+  const struct {
+    std::vector<std::string> limits;
+    double seconds;  // of the main scene
+  } cases[] = {
+      {{"--frames", "12", "--seconds", "5"}, 12.0 / 60},
+      {{"--seconds", "0.5", "--frames", "600"}, 0.5},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--headless", "--data-dir", (folder.Path() / "d").string()};
+    args.insert(args.end(), c.limits.begin(), c.limits.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunApp(args, out, err), 0) << err.str();
+    const auto summary = LastLineJson(out.str());
+    EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), c.seconds,
+                1.5 / 60)
+        << c.limits.front();
+  }
+}
+
 // Without a display the run says so in one line, then plays headless what was asked for.
 TEST(App, AutoplayDropsBallsAndWithoutADisplayTheRunSaysSoInOneLine) {
   window_testing::ScopedEnvironment env;
