@@ -150,6 +150,36 @@ TEST_F(AuthorToolTest, SizesAHollowBoxAndReusesItsWalls) {
   EXPECT_EQ(Child(document["objects"][1], "Wall 0")->at("position"), Json::parse("[3.125, 0.5, 0]"));
 }
 
+// A box object with no children yet: making its first piece adds "children" to it, which moves
+// the object's other members; the HollowBox entry must still get the references to its pieces.
+TEST_F(AuthorToolTest, ABoxWithoutChildrenNamesEveryPieceItGets) {
+  const char* const boxes[] = {
+      R"({"objects": [{"components": [{"type": "HollowBox", "createCeil": true}]}]})",
+      R"({"objects": [{"name": "Pen", "components": [{"type": "MeshRenderer", "mesh": "Box"},
+         {"type": "HollowBox", "createCeil": true, "createGround": true}]}]})",
+      R"({"objects": [{"components": [{"type": "HollowBox"}]}]})",
+  };
+  for (const char* text : boxes) {
+    SCOPED_TRACE(text);
+    WriteScene(text);
+    ASSERT_EQ(Run({"hollow-box", scene.string()}), 0) << err.str();
+    const Json document = Scene();
+    const Json& box = document["objects"][0];
+    const Json& entry = box["components"].back();
+    std::vector<std::string> named;
+    for (const char* key : {"ceil", "ground"})
+      if (entry.contains(key)) named.push_back(entry[key]["object"]);
+    ASSERT_TRUE(entry.contains("walls"));
+    for (const Json& wall : entry["walls"]) named.push_back(wall["object"]);
+    std::vector<std::string> children;
+    for (const Json& child : box["children"]) children.push_back(child["id"]);
+    std::sort(named.begin(), named.end());
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(named, children) << "every piece made is named in the entry, and only those";
+    EXPECT_EQ(entry.contains("ceil"), entry.value("createCeil", false));
+  }
+}
+
 TEST_F(AuthorToolTest, GivesAnIdentifierOnceAndKeepsIt) {
   ASSERT_EQ(Run({"guid", scene.string()}), 0) << err.str();
   const std::string guid = Scene()["objects"][2]["components"][0]["_guid"];
