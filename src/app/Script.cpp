@@ -102,7 +102,7 @@ ScriptEntry ReadLine(std::string_view text, std::size_t line) {
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // malformed, or a number no double holds (1e400)
     throw BadLine(std::string("not a JSON line: ") + error.what());
   }
   if (!json.is_object()) throw BadLine("an entry is a JSON object with \"time\" and one action");

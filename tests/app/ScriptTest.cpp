@@ -98,10 +98,14 @@ TEST(Script, EachLineThatCannotBeReadIsNamedWithItsFileLineAndReasonAndTheRestAr
     EXPECT_EQ(problems, std::vector<std::string>{"f.jsonl:2: " + c.problem});
     EXPECT_EQ(script.Entries().size(), 2u) << "the good lines are kept";
   }
-  std::vector<std::string> problems;
-  Parse("{\"time\": 1, \"tap\": [1, 2]", problems);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].rfind("f.jsonl:1: not a JSON line: ", 0), 0u) << problems[0];
+  // Text no JSON value can be read from: cut short, or a number beyond any double.
+  for (const char* line : {R"({"time": 1, "tap": [1, 2])", R"({"time": 1e400, "tap": [1, 2]})",
+                           R"({"time": 1, "tap": [-1e99999, 2]})"}) {
+    std::vector<std::string> problems;
+    Parse(line, problems);
+    ASSERT_EQ(problems.size(), 1u) << line;
+    EXPECT_EQ(problems[0].rfind("f.jsonl:1: not a JSON line: ", 0), 0u) << problems[0];
+  }
 }
 
 TEST(Script, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
