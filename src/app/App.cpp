@@ -433,6 +433,11 @@ int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSecon
     }
   }
   PlaySummary::Of(session, autoplay, wallSeconds).Print(out_);
+  // The summary is an output too: a full disk or a closed pipe behind stdout fails the run.
+  if (!out_.flush()) {
+    err_ << "pegfall: the summary could not be written to the standard output\n";
+    failed_ = true;
+  }
   return failed_ ? 1 : 0;
 }
 

@@ -214,6 +214,19 @@ TEST(App, AHeadlessRunPlaysTheMainSceneAndEndsWithItsSummary) {
   EXPECT_EQ(out.str().rfind("Played ", 0), 0u) << "readable lines come first:\n" << out.str();
 }
 
+// Standard output that takes nothing (a full disk behind it): the summary is lost, and the run
+// says so and ends with 1.
+TEST(App, ASummaryThatCannotBePrintedFailsTheRun) {
+  testing_support::TempFolder folder;
+  std::string error;
+  const CommandLine options =
+      CommandLine::Parse({"--headless", "--frames", "2", "--data-dir", (folder.Path() / "d").string()}, error);
+  std::ostream broken(nullptr);  // every write fails
+  std::ostringstream err;
+  EXPECT_EQ(App(options, broken, err).Run(), 1);
+  EXPECT_EQ(err.str(), "pegfall: the summary could not be written to the standard output\n");
+}
+
 // --frames and --seconds together: the one reached first ends the run, headless as in the window.
 TEST(App, WithBothFramesAndSecondsTheLimitReachedFirstEndsAHeadlessRun) {
   testing_support::TempFolder folder;
