@@ -121,13 +121,17 @@ bool AuthoringDocument::FindObject(const std::string& target, const std::string&
 
 void AuthoringDocument::CollectIds() {
   ids_.clear();
+  nextSuffix_.clear();
   for (const ObjectPlace& place : Objects())
     if (place.object->contains("id") && (*place.object)["id"].is_string()) ids_.insert((*place.object)["id"].get<std::string>());
 }
 
 std::string AuthoringDocument::FreshId(const std::string& wanted) {
   std::string id = wanted;
-  for (int n = 2; ids_.count(id); ++n) id = wanted + "_" + std::to_string(n);
+  // Ids are only ever added, so the search for `wanted` goes on from the number it stopped at:
+  // a pattern of many copies of one template stays linear.
+  int& n = nextSuffix_.try_emplace(wanted, 2).first->second;
+  while (ids_.count(id)) id = wanted + "_" + std::to_string(n++);
   ids_.insert(id);
   return id;
 }

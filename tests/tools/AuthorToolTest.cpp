@@ -88,8 +88,17 @@ TEST_F(AuthorToolTest, LaysOutAPatternAsCopiesOfTheTemplate) {
   const std::string id = copies[1]["id"];
   EXPECT_NE(id, "crate");
   EXPECT_EQ(copies[1]["children"][0]["components"][0]["onClick"][0]["target"], id);
+  const auto idsOf = [](const Json& pattern) {
+    std::vector<std::string> ids;
+    for (const Json& copy : pattern["children"]) ids.push_back(copy["id"].get<std::string>() + "/" + copy["children"][0]["id"].get<std::string>());
+    return ids;
+  };
+  EXPECT_EQ(idsOf(*pattern), (std::vector<std::string>{"crate/lid", "crate_2/lid_2", "crate_3/lid_3", "crate_4/lid_4"}));
   // Laying out again adds a second pattern; the file stays in the assets' own layout.
   ASSERT_EQ(Run({"pattern", scene.string()}), 0) << err.str();
+  EXPECT_EQ(idsOf(Scene()["objects"][0]["children"][1]),
+            (std::vector<std::string>{"crate_5/lid_5", "crate_6/lid_6", "crate_7/lid_7", "crate_8/lid_8"}))
+      << "numbered on from the ids the file already has";
   const std::string text = ReadFile(scene);
   EXPECT_EQ(tools::AuthoringJsonWriter::Render(engine::ParseJsonText(text)), text);
   EXPECT_EQ(text.rfind("{\"objects\": [\n", 0), 0u);
@@ -247,7 +256,7 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
     EXPECT_EQ(ReadFile(scene), c.text) << c.name;
   }
   const std::vector<std::string> errors = log.Errors();
-  for (const char* refused : {"a Cube of 8000000000 copies is more than 100000", "a line of 2147483647 copies"})
+  for (const char* refused : {"a Cube of 8000000000 copies is more than 10000", "a line of 2147483647 copies"})
     EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& e) { return e.find(refused) != std::string::npos; }))
         << refused << "\n" << ::testing::PrintToString(errors);
   EXPECT_EQ(Run({"explode", scene.string()}), 2);

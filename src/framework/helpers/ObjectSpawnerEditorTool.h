@@ -38,7 +38,7 @@ class ObjectSpawnerEditorTool : public engine::Component {
   enum class Pattern { Line = 0, Square = 1, Circle = 2, Disc = 3, Spiral = 4, Cube = 5 };
   // The most copies one pattern makes: a count above it (a cube of 2000 a side is 8 billion)
   // would take the tool minutes and gigabytes and make a scene no one can load.
-  static constexpr std::int64_t kMaxCopies = 100000;
+  static constexpr std::int64_t kMaxCopies = 10000;
 
   int numberOfBallsLine = 10;
   engine::Vector3 lineDirection{1, 0, 0};
