@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -68,6 +69,10 @@ void CheckOutputs(const CommandLine& options, std::string& error) {
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine options;
   error.clear();
+  // A flag given twice would keep only its last value (the first file named, say, would silently
+  // not be written): said after the values themselves are checked.
+  std::map<std::string, std::string> given;
+  std::string givenTwice;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](const char* what) -> const std::string* {
@@ -75,7 +80,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         error = flag + " needs " + what;
         return nullptr;
       }
-      return &args[++i];
+      const std::string& next = args[++i];
+      if (const auto [earlier, first] = given.emplace(flag, next); !first && givenTwice.empty())
+        givenTwice = flag + " is given twice (" + Quoted(earlier->second) + " and " + Quoted(next) + "): give it once";
+      return &next;
     };
     // A name or URL: the next argument, unless it is the next flag (the value was left out, and
     // taking the flag as a file name would write a file called "--headless").
@@ -209,6 +217,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       error = "Unknown flag '" + flag + "' (see --help)";
       return options;
     }
+  }
+  if (!givenTwice.empty()) {
+    error = givenTwice;
+    return options;
   }
   CheckOutputs(options, error);
   return options;

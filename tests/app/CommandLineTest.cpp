@@ -64,6 +64,11 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--remote-config-url", "--collector-url", "http://127.0.0.1:9"},
        "--remote-config-url needs a value, not the flag '--collector-url'"},
       {{"--state-file", "-state.json", "--screenshot", "./--last.png"}, ""},
+      // Given twice, only one value could count: the other file would silently not be written.
+      {{"--state-file", "a.json", "--headless", "--state-file", "b.json"},
+       "--state-file is given twice ('a.json' and 'b.json'): give it once"},
+      {{"--frames", "10", "--frames", "10"}, "--frames is given twice ('10' and '10'): give it once"},
+      {{"--headless", "--mute", "--headless"}, ""},
   };
   for (const Case& c : cases) {
     std::string error;
