@@ -338,7 +338,9 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   std::ifstream lines(trace);
   std::vector<Json> written;
   for (std::string line; std::getline(lines, line);) written.push_back(Json::parse(line));
-  ASSERT_EQ(written.size(), 2u) << "twenty frames make no whole second";
+  ASSERT_GE(written.size(), 2u) << "the first frame and the end";
+  EXPECT_NEAR(written.front()["t"].get<double>(), summary["boot"]["mainSceneLoadedAt"].get<double>(), 0.2);
+  EXPECT_NEAR(written.back()["t"].get<double>(), summary["gameSeconds"].get<double>(), 1e-6);
   EXPECT_EQ(written.back()["levels"], state["levels"]);
 }
 
