@@ -261,6 +261,13 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
         << refused << "\n" << ::testing::PrintToString(errors);
   EXPECT_EQ(Run({"explode", scene.string()}), 2);
   EXPECT_NE(err.str().find("unknown command"), std::string::npos);
+  for (const std::vector<std::string>& missing :
+       {std::vector<std::string>{"--object", "--template"}, std::vector<std::string>{"--assets", "--object", "box"}}) {
+    std::vector<std::string> arguments = {"hollow-box", scene.string()};
+    arguments.insert(arguments.end(), missing.begin(), missing.end());
+    EXPECT_EQ(Run(arguments), 2) << missing[0];
+    EXPECT_EQ(err.str().rfind("pegfall-author: unknown option or missing value: " + missing[0] + "\n", 0), 0u) << err.str();
+  }
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out.str().find("usage: pegfall-author"), std::string::npos);
 }
