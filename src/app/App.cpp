@@ -104,6 +104,7 @@ int App::Run() {
   }
   if (options_.listActions) return ActionList::Print(SessionOptions(), *options_.listActions, out_, err_);
   if (options_.serveWebPort) return WebServe::Run(*options_.serveWebPort, out_, err_);
+  if (!CheckOutputsOutsideDataFolder()) return kUsageError;
   if (!CheckOutputFolders()) return 1;
   WarnIfNothingIsKept();
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
@@ -128,10 +129,27 @@ int App::Run() {
   return RunHeadless();
 }
 
+// The data folder holds the store of the player's progress: an output written over one of its
+// files (prefs.sqlite3 named as the state file, say) would replace that progress.
+bool App::CheckOutputsOutsideDataFolder() {
+  const std::optional<std::filesystem::path> folder = SessionOptions().dataFolder;
+  if (!folder) return true;
+  for (const auto& [flag, file] : {std::pair{"--screenshot", options_.screenshot},
+                                   std::pair{"--state-file", options_.stateFile},
+                                   std::pair{"--trace-file", options_.traceFile}}) {
+    if (!file || !CommandLine::IsInside(*file, *folder)) continue;
+    err_ << "pegfall: " << flag << ": '" << *file << "' is in the data folder " << folder->string()
+         << ", where the game keeps the player's progress: give a file outside it\n";
+    return false;
+  }
+  return true;
+}
+
 // Checked before anything runs, so a typo in a path does not cost the player the session.
 bool App::CheckOutputFolders() {
   for (const auto& [flag, file] :
-       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile}}) {
+       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile},
+        std::pair{"--trace-file", options_.traceFile}}) {
     if (!file) continue;
     const std::filesystem::path path(*file);
     std::error_code ignored;
@@ -189,10 +207,12 @@ bool App::OpenNamedScene(GameSession& session, std::string& error) {
   return SceneChoice::Check(*root, *options_.scene, error) && session.OpenScene(*options_.scene, error);
 }
 
+// With both --frames and --seconds, whichever comes first ends the run, as in the window.
 int App::FramesToRun(float frameDelta) const {
+  const int frames = options_.frames.value_or(options_.seconds ? CommandLine::kMaxFrames : kDefaultFrames);
   if (options_.seconds)
-    return static_cast<int>(std::min<double>(std::ceil(*options_.seconds / frameDelta - 1e-9), CommandLine::kMaxFrames));
-  return options_.frames.value_or(kDefaultFrames);
+    return static_cast<int>(std::min<double>(std::ceil(*options_.seconds / frameDelta - 1e-9), frames));
+  return frames;
 }
 
 bool App::LimitReached(std::uint64_t framesRun, double secondsRun) const {
@@ -219,14 +239,7 @@ int App::RunHeadless() {
     if (target->IsValid()) renderer.emplace(target->renderer(), ImagesFolder(session));
   }
 
-  std::optional<PlayTrace> trace;
-  if (options_.traceFile) {
-    std::string error;
-    if (!trace.emplace(*options_.traceFile, 1.0).Open(error)) {
-      err_ << "pegfall: " << error << "\n";
-      return 1;
-    }
-  }
+  if (!OpenTrace()) return 1;
 
   const auto began = Clock::now();
   const int frames = FramesToRun(session.engine().HeadlessFrameDelta());
@@ -235,10 +248,10 @@ int App::RunHeadless() {
     if (autoplay) autoplay->BeforeFrame();
     if (script) script->BeforeFrame();
     session.Frame();
-    if (trace) trace->AfterFrame(session);
+    if (trace_) trace_->AfterFrame(session);
   }
   FinishScript(script);
-  if (trace) trace->Close(session);
+  CloseTrace(session);
   session.engine().SetRenderer(nullptr);
   if (renderer && frames == 0) renderer->Render(session.engine().scene());  // the scene as it stands
   const double wallSeconds = SecondsSince(began);
@@ -290,6 +303,7 @@ int App::RunInWindow(std::unique_ptr<engine::Window> window) {
     err_ << "pegfall: " << error << "\n";
     return 1;
   }
+  if (!OpenTrace()) return 1;
   engine::Engine& engine = run.session.engine();
   if (options_.autoplay) run.autoplay.emplace(run.session, AutoplaySettings());
   run.devices.emplace(engine, options_.mute);
@@ -383,6 +397,7 @@ bool App::MainTick(float delta) {
   if (run.script) run.script->BeforeFrame();
   engine.Frame(delta);  // draws the frame through the attached renderer
   ++run.framesRun;
+  if (trace_) trace_->AfterFrame(run.session);
   // Events that came during the frame go to the next one; a close request ends the run
   // with this frame, so the picture of the last frame is read back before it is presented.
   run.pump->Pump();
@@ -408,6 +423,7 @@ bool App::SaveScreenshot(SDL_Renderer* renderer) {
 }
 
 int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSeconds) {
+  CloseTrace(session);
   session.engine().Quit();
   if (options_.stateFile) {
     std::string error;
@@ -417,7 +433,33 @@ int App::Finish(GameSession& session, const Autoplay* autoplay, double wallSecon
     }
   }
   PlaySummary::Of(session, autoplay, wallSeconds).Print(out_);
+  // The summary is an output too: a full disk or a closed pipe behind stdout fails the run.
+  if (!out_.flush()) {
+    err_ << "pegfall: the summary could not be written to the standard output\n";
+    failed_ = true;
+  }
   return failed_ ? 1 : 0;
+}
+
+// --trace-file: opened before the main scene's first frame, written after each of its frames.
+bool App::OpenTrace() {
+  if (!options_.traceFile) return true;
+  std::string error;
+  if (trace_.emplace(*options_.traceFile, 1.0).Open(error)) return true;
+  err_ << "pegfall: " << error << "\n";
+  trace_.reset();
+  return false;
+}
+
+// The closing line; a trace that could not be written in full fails the run.
+void App::CloseTrace(GameSession& session) {
+  if (!trace_) return;
+  std::string error;
+  if (!trace_->Close(session, error)) {
+    err_ << "pegfall: " << error << "\n";
+    failed_ = true;
+  }
+  trace_.reset();
 }
 
 bool App::LoadScript() {

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/PlayTrace.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 
@@ -64,6 +65,7 @@ class App {
   // Everything a run in a window holds on to between frames (App.cpp).
   struct WindowRun;
 
+  bool CheckOutputsOutsideDataFolder();
   bool CheckOutputFolders();
   void WarnIfNothingIsKept() const;
   int RunHeadless();
@@ -87,6 +89,8 @@ class App {
   int Finish(GameSession& session, const Autoplay* autoplay, double wallSeconds);
   // --script: read before the session starts; played from the main scene's load.
   bool LoadScript();
+  bool OpenTrace();
+  void CloseTrace(GameSession& session);
   std::optional<ScriptRunner> StartScript(GameSession& session);
   void FinishScript(std::optional<ScriptRunner>& runner);
 
@@ -95,5 +99,6 @@ class App {
   std::ostream& err_;
   bool failed_ = false;  // a file could not be written: the run ends with 1
   std::optional<Script> script_;
+  std::optional<PlayTrace> trace_;  // --trace-file, for the length of the run
   std::unique_ptr<WindowRun> run_;
 };

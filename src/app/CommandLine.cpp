@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -66,6 +69,10 @@ void CheckOutputs(const CommandLine& options, std::string& error) {
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine options;
   error.clear();
+  // A flag given twice would keep only its last value (the first file named, say, would silently
+  // not be written): said after the values themselves are checked.
+  std::map<std::string, std::string> given;
+  std::string givenTwice;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](const char* what) -> const std::string* {
@@ -73,7 +80,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         error = flag + " needs " + what;
         return nullptr;
       }
-      return &args[++i];
+      const std::string& next = args[++i];
+      if (const auto [earlier, first] = given.emplace(flag, next); !first && givenTwice.empty())
+        givenTwice = flag + " is given twice (" + Quoted(earlier->second) + " and " + Quoted(next) + "): give it once";
+      return &next;
+    };
+    // A name or URL: the next argument, unless it is the next flag (the value was left out, and
+    // taking the flag as a file name would write a file called "--headless").
+    auto nameValue = [&](const char* what) -> const std::string* {
+      const std::string* given = value(what);
+      if (given && given->starts_with("--")) {
+        error = flag + " needs " + what + ", not the flag '" + *given + "'";
+        return nullptr;
+      }
+      return given;
     };
     if (flag == "--headless") {
       options.headless = true;
@@ -162,11 +182,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       }
       options.testLevel = level;
     } else if (flag == "--list-actions") {
-      const std::string* text = value("a scene name");
+      const std::string* text = nameValue("a scene name");
       if (!text) return options;
       options.listActions = *text;
     } else if (flag == "--scene") {
-      const std::string* text = value("a scene name");
+      const std::string* text = nameValue("a scene name");
       if (!text) return options;
       options.scene = *text;
     } else if (flag == "--serve-web") {
@@ -180,7 +200,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     } else if (flag == "--data-dir" || flag == "--screenshot" || flag == "--remote-config-url" ||
                flag == "--state-file" || flag == "--collector-url" || flag == "--script" ||
                flag == "--trace-file") {
-      const std::string* text = value("a value");
+      const std::string* text = nameValue("a value");
       if (!text) return options;
       if (flag == "--data-dir" && text->empty()) {
         error = "--data-dir needs a folder name (got '')";
@@ -198,8 +218,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       return options;
     }
   }
+  if (!givenTwice.empty()) {
+    error = givenTwice;
+    return options;
+  }
   CheckOutputs(options, error);
   return options;
+}
+
+bool CommandLine::IsInside(const std::string& file, const std::filesystem::path& folder) {
+  const std::filesystem::path inner = Resolved(file);
+  const std::filesystem::path outer = Resolved(folder.string());
+  const auto [mismatch, ignored] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return mismatch == outer.end() || (std::next(mismatch) == outer.end() && mismatch->empty());
 }
 
 std::string CommandLine::Usage() {

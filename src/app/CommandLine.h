@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,4 +56,7 @@ struct CommandLine {
   // script are errors.
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
+  // Whether `file` names something in `folder` or below it (links and ".." resolved as far as
+  // the paths exist).
+  static bool IsInside(const std::string& file, const std::filesystem::path& folder);
 };

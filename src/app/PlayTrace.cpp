@@ -26,10 +26,12 @@ void PlayTrace::AfterFrame(const GameSession& session) {
   next_ = (std::floor(now / interval_) + 1) * interval_;
 }
 
-void PlayTrace::Close(const GameSession& session) {
-  if (!out_) return;
-  Write(session);
-  out_.close();
+bool PlayTrace::Close(const GameSession& session, std::string& error) {
+  if (out_) Write(session);
+  if (out_.is_open()) out_.close();
+  if (out_) return true;
+  error = "the trace file " + file_.string() + " could not be written in full";
+  return false;
 }
 
 void PlayTrace::Write(const GameSession& session) {

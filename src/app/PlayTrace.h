@@ -19,8 +19,9 @@ class PlayTrace {
   bool Open(std::string& error);
   // Call after each frame: writes a line when the clock has passed the next mark.
   void AfterFrame(const GameSession& session);
-  // The last line, whatever the clock says (the run's end).
-  void Close(const GameSession& session);
+  // The last line, whatever the clock says (the run's end). False with a reason naming the file
+  // when any line could not be written (a full disk).
+  bool Close(const GameSession& session, std::string& error);
 
  private:
   void Write(const GameSession& session);

@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+
+#include "app/CommandLine.h"
 
 namespace {
 
@@ -36,9 +40,8 @@ std::string ActionList() {
 engine::Vector2 ReadPoint(const Json& value, std::string_view what) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
     throw BadLine(std::string(what) + " needs a screen point [x, y] in pixels (got " + value.dump() + ")");
-  const engine::Vector2 point{value[0].get<float>(), value[1].get<float>()};
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) throw BadLine(std::string(what) + " needs finite numbers");
-  return point;
+  if (!Script::FitsFloat(value[0]) || !Script::FitsFloat(value[1])) throw BadLine(std::string(what) + " needs finite numbers");
+  return {value[0].get<float>(), value[1].get<float>()};
 }
 
 const Json& Member(const Json& object, std::string_view action, const char* name) {
@@ -51,6 +54,9 @@ const Json& Member(const Json& object, std::string_view action, const char* name
 std::int64_t ReadFinger(const Json& action, std::string_view name) {
   const Json& finger = Member(action, name, "finger");
   if (!finger.is_number_integer()) throw BadLine("\"finger\" needs a whole number (got " + finger.dump() + ")");
+  if (finger.is_number_unsigned() && finger.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+    throw BadLine("\"finger\" " + finger.dump() + " is too large (at most " +
+                  std::to_string(std::numeric_limits<std::int64_t>::max()) + ")");
   return finger.get<std::int64_t>();
 }
 
@@ -96,7 +102,7 @@ ScriptEntry ReadLine(std::string_view text, std::size_t line) {
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // malformed, or a number no double holds (1e400)
     throw BadLine(std::string("not a JSON line: ") + error.what());
   }
   if (!json.is_object()) throw BadLine("an entry is a JSON object with \"time\" and one action");
@@ -107,6 +113,10 @@ ScriptEntry ReadLine(std::string_view text, std::size_t line) {
   entry.time = time->get<double>();
   if (!std::isfinite(entry.time) || entry.time < 0)
     throw BadLine("\"time\" needs a number of seconds, 0 or more (got " + time->dump() + ")");
+  // A later entry would keep a headless run going for longer than --seconds may ask.
+  if (entry.time > CommandLine::kMaxSeconds)
+    throw BadLine("\"time\" " + time->dump() + " is later than a run can last (at most " +
+                  std::to_string(static_cast<long long>(CommandLine::kMaxSeconds)) + " seconds)");
   std::string_view actionName;
   for (const auto& [key, value] : json.items()) {
     if (key == "time") continue;
@@ -130,6 +140,12 @@ bool IsSkipped(std::string_view line) {
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, std::vector<std::string>& problems,
                                    std::string& error) {
+  // A folder opens like a file and reads as nothing: it would play as an empty script.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    error = "the script " + file.string() + " is a folder, not a file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "the script " + file.string() + " could not be opened";
@@ -162,6 +178,10 @@ Script Script::Parse(std::string_view text, const std::string& fileName, std::ve
   }
   std::ranges::stable_sort(script.entries_, {}, &ScriptEntry::time);
   return script;
+}
+
+bool Script::FitsFloat(const engine::Json& value) {
+  return value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 double Script::EndTime() const { return entries_.empty() ? 0 : entries_.back().time; }

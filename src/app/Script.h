@@ -39,6 +39,8 @@ class Script {
   double EndTime() const;
   // "FILE:LINE: text", the form of every report about an entry.
   std::string Where(std::size_t line) const;
+  // Whether a JSON value is a number a float can hold (larger ones have no float to become).
+  static bool FitsFloat(const engine::Json& value);
 
  private:
   std::string fileName_;

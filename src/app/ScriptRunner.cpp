@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/registry/ArgumentKind.h"
 #include "platform/registry/ComponentRegistry.h"
+#include "platform/registry/NumberRange.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void ScriptRunner::CallOperation(const ScriptEntry& entry, engine::Component& co
     switch (kind) {
       case ArgumentKind::None: return argument.is_null();
       case ArgumentKind::Int: return FitsInt(argument);
-      case ArgumentKind::Float: return argument.is_number();
+      case ArgumentKind::Float: return Script::FitsFloat(argument);
       case ArgumentKind::Bool: return argument.is_boolean();
       case ArgumentKind::String:
       case ArgumentKind::Object: return argument.is_string() || (kind == ArgumentKind::Object && argument.is_null());
@@ -107,6 +108,10 @@ void ScriptRunner::CallOperation(const ScriptEntry& entry, engine::Component& co
     return Fail(entry, what + " takes " + std::string(engine::DescribeArgumentKind(kind)) + " (got " +
                            (argument.is_null() ? std::string("none") : argument.dump()) + ")");
   }
+  // The numbers the operation's registration accepts, as in a listener entry of a scene file.
+  if (const auto& range = operation.Range(); range && argument.is_number() && !range->Contains(argument.get<double>()))
+    return Fail(entry, what + " takes a number from " + engine::NumberRange::Format(range->Min()) + " to " +
+                           engine::NumberRange::Format(range->Max()) + " (got " + argument.dump() + ")");
   engine::GameObject* objectArgument = nullptr;
   if (kind == ArgumentKind::Object && argument.is_string()) {
     objectArgument = engine_->scene().FindObject(argument.get_ref<const std::string&>());

@@ -41,7 +41,8 @@ bool Parse(const std::vector<std::string>& arguments, Options& options, std::str
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
+    // The next option is no value: "--object --template" has left the id out.
+    const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].starts_with("--");
     if (a == "--object" && hasValue) options.object = arguments[++i];
     else if (a == "--assets" && hasValue) options.assets = arguments[++i];
     else if (a == "--template") options.forceTemplate = true;

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/core/Component.h"
+#include "platform/files/AtomicFileWriter.h"
 #include "platform/registry/ApplyContext.h"
 #include "platform/registry/DecodeContext.h"
 #include "platform/registry/JsonText.h"
@@ -42,6 +44,11 @@ bool AuthoringDocument::Check(const Json& document, std::string& error) const {
 }
 
 bool AuthoringDocument::Load(std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path_, ignored)) {  // it would open, and read as an empty file
+    error = "cannot read " + path_.string() + ": it is a folder";
+    return false;
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     error = "cannot read " + path_.string();
@@ -65,26 +72,12 @@ bool AuthoringDocument::Save(std::string& error) {
     error = "the change would make a file the game refuses, so nothing was written: " + error;
     return false;
   }
-  std::filesystem::path temporary = path_;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << AuthoringJsonWriter::Render(document_);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code code;
-  std::filesystem::rename(temporary, path_, code);
-  if (code) {
-    error = "cannot replace " + path_.string() + ": " + code.message();
-    std::filesystem::remove(temporary);
-    return false;
-  }
-  return true;
+  // Through a temporary of its own beside the file: a link keeps pointing at the file, the file
+  // keeps its permissions, and no other file is overwritten on the way.
+  std::string reason;
+  if (engine::AtomicFileWriter::Write(path_, AuthoringJsonWriter::Render(document_), reason)) return true;
+  error = "cannot write " + path_.string() + ": " + reason;
+  return false;
 }
 
 std::vector<AuthoringDocument::ObjectPlace> AuthoringDocument::Objects() {
@@ -128,13 +121,17 @@ bool AuthoringDocument::FindObject(const std::string& target, const std::string&
 
 void AuthoringDocument::CollectIds() {
   ids_.clear();
+  nextSuffix_.clear();
   for (const ObjectPlace& place : Objects())
     if (place.object->contains("id") && (*place.object)["id"].is_string()) ids_.insert((*place.object)["id"].get<std::string>());
 }
 
 std::string AuthoringDocument::FreshId(const std::string& wanted) {
   std::string id = wanted;
-  for (int n = 2; ids_.count(id); ++n) id = wanted + "_" + std::to_string(n);
+  // Ids are only ever added, so the search for `wanted` goes on from the number it stopped at:
+  // a pattern of many copies of one template stays linear.
+  int& n = nextSuffix_.try_emplace(wanted, 2).first->second;
+  while (ids_.count(id)) id = wanted + "_" + std::to_string(n++);
   ids_.insert(id);
   return id;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,6 +69,7 @@ class AuthoringDocument {
   engine::ObjectTreeReader::Shape shape_;
   engine::Json document_;
   std::set<std::string> ids_;
+  std::map<std::string, int> nextSuffix_;  // per wanted id, the first number FreshId has not tried
 };
 
 }  // namespace tools

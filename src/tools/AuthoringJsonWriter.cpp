@@ -22,7 +22,8 @@ bool HasGrandchildren(const Json& node) {
 }  // namespace
 
 Json AuthoringJsonWriter::FloatValue(float value) {
-  if (value == static_cast<float>(static_cast<long long>(value)) && value > -1e9f && value < 1e9f)
+  // The range first: a float beyond it (or not a number) has no long long to convert to.
+  if (value > -1e9f && value < 1e9f && value == static_cast<float>(static_cast<long long>(value)))
     return static_cast<long long>(value);
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;

@@ -52,8 +52,10 @@ bool HollowBoxAuthoring::Size(AuthoringDocument& document, const std::string& ta
   AuthoringDocument::ObjectPlace place;
   if (!document.FindObject(target, kBoxType, place, error)) return false;
   Json& boxObject = *place.object;
-  Json& entry = *AuthoringDocument::FindComponent(boxObject, kBoxType);
-  const auto decoded = document.Decode(entry, {"walls", "ground", "ceil"}, error);
+  // Looked up at each use: the first piece made adds the box's "children", and adding a member
+  // to an object moves its other members (the components among them) in memory.
+  const auto entry = [&]() -> Json& { return *AuthoringDocument::FindComponent(boxObject, kBoxType); };
+  const auto decoded = document.Decode(entry(), {"walls", "ground", "ceil"}, error);
   if (!decoded) return false;
   const auto& box = static_cast<const HollowBox&>(*decoded);
   const std::string boxName = boxObject.value("id", boxObject.value("name", std::string("box")));
@@ -68,17 +70,17 @@ bool HollowBoxAuthoring::Size(AuthoringDocument& document, const std::string& ta
     Piece piece;
   } optional[] = {{"ceil", box.createCeil, Piece::Ceil}, {"ground", box.createGround, Piece::Ground}};
   for (const auto& part : optional) {
-    Json* existing = Referenced(document, entry.contains(part.key) ? &entry[part.key] : nullptr);
+    Json* existing = Referenced(document, entry().contains(part.key) ? &entry()[part.key] : nullptr);
     if (!existing && part.wanted) {
       existing = &MakePiece(document, boxObject, boxName, HollowBox::PieceName(part.piece));
-      entry[part.key] = Reference((*existing)["id"].get<std::string>());
+      entry()[part.key] = Reference((*existing)["id"].get<std::string>());
       ++made;
     }
     if (existing) Place(*existing, at[static_cast<std::size_t>(part.piece)]);
   }
 
-  const bool wallsNamed = entry.contains("walls") && entry["walls"].is_array() &&
-                          entry["walls"].size() == HollowBox::kWallCount && Referenced(document, &entry["walls"][0]);
+  const bool wallsNamed = entry().contains("walls") && entry()["walls"].is_array() &&
+                          entry()["walls"].size() == HollowBox::kWallCount && Referenced(document, &entry()["walls"][0]);
   if (!wallsNamed) {
     Json walls = Json::array();
     for (std::size_t i = 0; i < HollowBox::kWallCount; ++i) {
@@ -86,11 +88,11 @@ bool HollowBoxAuthoring::Size(AuthoringDocument& document, const std::string& ta
       walls.push_back(Reference(wall["id"].get<std::string>()));
       ++made;
     }
-    entry["walls"] = std::move(walls);
+    entry()["walls"] = std::move(walls);
   }
   // Look the walls up afresh: making pieces may have moved the objects in memory.
   for (std::size_t i = 0; i < HollowBox::kWallCount; ++i)
-    if (Json* wall = Referenced(document, &entry["walls"][i])) Place(*wall, at[i]);
+    if (Json* wall = Referenced(document, &entry()["walls"][i])) Place(*wall, at[i]);
 
   summary = "sized the HollowBox at " + place.pointer + " (" + std::to_string(made) + " pieces made)";
   return true;

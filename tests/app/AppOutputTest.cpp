@@ -141,6 +141,8 @@ TEST_F(AppOutputTest, AnOutputFileThatCannotBeWrittenIsNamedInOneLineBeforeAnyth
       {{"--state-file", missing}, (temp_ / "missing").string()},
       {{"--screenshot", (temp_ / "missing" / "p.png").string()}, (temp_ / "missing").string()},
       {{"--state-file", (temp_ / "a-folder").string()}, "--state-file needs a file name"},
+      {{"--trace-file", (temp_ / "missing" / "t.jsonl").string()}, (temp_ / "missing").string()},
+      {{"--trace-file", (temp_ / "a-folder").string()}, "--trace-file needs a file name"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--frames", "5", "--data-dir", Data().string()};
@@ -224,7 +226,9 @@ TEST_F(AppOutputTest, OutputsAreWrittenOnlyOverRegularFilesAndAnythingElseIsLeft
       {"--screenshot", device, "it is a character device", true},
       {"--state-file", linkToDevice, "it is a link to a character device", true},
       {"--screenshot", fifo, "it is a named pipe", false},
+      {"--trace-file", fifo, "it is a named pipe", false},  // opening it would wait for a reader for ever
       {"--state-file", linkToDevice, "it is a link to nothing", false},  // tried when no device could be made
+      {"--trace-file", linkToDevice, "it is a link to nothing", false},
   };
   for (const Case& c : cases) {
     if (c.needsDevice != haveDevice && c.reason != "it is a named pipe") continue;
@@ -245,6 +249,44 @@ TEST_F(AppOutputTest, OutputsAreWrittenOnlyOverRegularFilesAndAnythingElseIsLeft
 
 // The outputs are written last, on a disk that has no room left: both are named, the run ends
 // with 1, the state file of an earlier run is kept whole and no empty picture is left behind.
+// The data folder's files are the player's progress: an output named over one of them, however
+// the name reaches it (a link to the folder, the folder found from XDG_DATA_HOME), is refused
+// before the run, and the progress stays.
+TEST_F(AppOutputTest, AnOutputNamedInTheDataFolderIsRefusedAndTheProgressThereIsKept) {
+  SeedWallet(500);
+  const auto linkToData = temp_ / "link-to-data";
+  std::filesystem::create_symlink(Data(), linkToData);
+  window_testing::ScopedEnvironment env;
+  env.Set("XDG_DATA_HOME", temp_.Path().c_str());
+  const std::filesystem::path defaultData = temp_ / "pegfall";
+  std::filesystem::create_directories(defaultData);
+  engine::PreferenceStore::Open(defaultData / "prefs.sqlite3")->SetFloat("money_new", 500);
+  struct Case {
+    std::vector<std::string> flags;
+    std::filesystem::path store;
+  };
+  const Case cases[] = {
+      {{"--data-dir", Data().string(), "--state-file", (Data() / "prefs.sqlite3").string()}, Data()},
+      {{"--data-dir", Data().string(), "--screenshot", (linkToData / "prefs.sqlite3").string()}, Data()},
+      {{"--data-dir", linkToData.string(), "--trace-file", (Data() / "prefs.sqlite3").string()}, Data()},
+      {{"--state-file", (defaultData / "prefs.sqlite3").string()}, defaultData},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "3"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const RunResult run = RunApp(args);
+    EXPECT_EQ(run.code, App::kUsageError) << c.flags.back();
+    EXPECT_NE(run.err.find("is in the data folder"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(engine::PreferenceStore::Open(c.store / "prefs.sqlite3")->GetFloat("money_new"), 500) << c.flags.back();
+  }
+  // Beside the data folder is fine.
+  const RunResult beside = RunApp({"--headless", "--frames", "3", "--data-dir", Data().string(), "--state-file",
+                                   (temp_ / "data-state.json").string()});
+  EXPECT_EQ(beside.code, 0) << beside.err;
+}
+
 TEST_F(AppOutputTest, OutputsThatDoNotFitOnTheDiskAreNamedAndTheRunEndsWith1) {
   testing_support::SmallDisk disk(temp_ / "small");
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
@@ -272,8 +314,9 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   env.UseTheDummyDisplay();
   const auto stateFile = temp_ / "state.json";
   const auto png = temp_ / "window.png";
+  const auto trace = temp_ / "trace.jsonl";
   const RunResult run = RunApp({"--frames", "20", "--fps", "-1", "--autoplay", "--data-dir", Data().string(), "--state-file",
-                          stateFile.string(), "--screenshot", png.string()});
+                          stateFile.string(), "--screenshot", png.string(), "--trace-file", trace.string()});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out.find("no display"), std::string::npos) << run.out;
   const std::string ready = "pegfall: main scene ready\n";
@@ -291,6 +334,14 @@ TEST_F(AppOutputTest, InAWindowItPlaysSaysWhenTheMainSceneIsReadyAndLeavesTheSta
   EXPECT_EQ(picture->h, 960);
   EXPECT_GT(DistinctColours(*picture), 3u);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window took the video subsystem with it";
+  // The trace of the window's run: its first frame and its end, as a headless run writes them.
+  std::ifstream lines(trace);
+  std::vector<Json> written;
+  for (std::string line; std::getline(lines, line);) written.push_back(Json::parse(line));
+  ASSERT_GE(written.size(), 2u) << "the first frame and the end";
+  EXPECT_NEAR(written.front()["t"].get<double>(), summary["boot"]["mainSceneLoadedAt"].get<double>(), 0.2);
+  EXPECT_NEAR(written.back()["t"].get<double>(), summary["gameSeconds"].get<double>(), 1e-6);
+  EXPECT_EQ(written.back()["levels"], state["levels"]);
 }
 
 // The request comes while the boot splash shows: the run ends there, before the main scene.

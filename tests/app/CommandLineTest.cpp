@@ -55,6 +55,20 @@ TEST(CommandLine, ParsesFlagsAndNamesWhatIsWrong) {
       {{"--serve-web", "65536"}, "--serve-web needs a port number from 0 to 65535 (got '65536')"},
       {{"--serve-web", "-1"}, "--serve-web needs a port number from 0 to 65535 (got '-1')"},
       {{"--serve-web", "web"}, "--serve-web needs a port number from 0 to 65535 (got 'web')"},
+      // A value left out before the next flag: the flag is not taken for a file, scene or URL.
+      {{"--state-file", "--headless", "--frames", "3"}, "--state-file needs a value, not the flag '--headless'"},
+      {{"--trace-file", "--seconds", "2"}, "--trace-file needs a value, not the flag '--seconds'"},
+      {{"--data-dir", "--autoplay"}, "--data-dir needs a value, not the flag '--autoplay'"},
+      {{"--scene", "--mute"}, "--scene needs a scene name, not the flag '--mute'"},
+      {{"--list-actions", "--help"}, "--list-actions needs a scene name, not the flag '--help'"},
+      {{"--remote-config-url", "--collector-url", "http://127.0.0.1:9"},
+       "--remote-config-url needs a value, not the flag '--collector-url'"},
+      {{"--state-file", "-state.json", "--screenshot", "./--last.png"}, ""},
+      // Given twice, only one value could count: the other file would silently not be written.
+      {{"--state-file", "a.json", "--headless", "--state-file", "b.json"},
+       "--state-file is given twice ('a.json' and 'b.json'): give it once"},
+      {{"--frames", "10", "--frames", "10"}, "--frames is given twice ('10' and '10'): give it once"},
+      {{"--headless", "--mute", "--headless"}, ""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -135,6 +149,12 @@ TEST(App, ACommandLineThatCannotRunIsRefusedWithUsageErrorAndNothingRuns) {
       {{"--script", out, "--state-file", out}, "--state-file and --script name the same file"},
       {{"--trace-file", out, "--script", (folder.Path() / "." / "out.json").string()},
        "--trace-file and --script name the same file"},
+      // The data folder holds the store of the player's progress.
+      {{"--state-file", data + "/prefs.sqlite3"},
+       "--state-file: '" + data + "/prefs.sqlite3' is in the data folder " + data +
+           ", where the game keeps the player's progress: give a file outside it"},
+      {{"--screenshot", (folder.Path() / "data" / "sub" / ".." / "shot.png").string()}, "--screenshot: '"},
+      {{"--trace-file", data + "/events.sqlite3"}, "--trace-file: '" + data + "/events.sqlite3' is in the data folder"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", data};
@@ -197,6 +217,41 @@ TEST(App, AHeadlessRunPlaysTheMainSceneAndEndsWithItsSummary) {
   EXPECT_EQ(summary["catches"]["perCatcher"].size(), 5u) << "the first board's catchers, left to right";
   for (const char* key : {"returned", "wallSeconds"}) EXPECT_TRUE(summary.contains(key)) << key;
   EXPECT_EQ(out.str().rfind("Played ", 0), 0u) << "readable lines come first:\n" << out.str();
+}
+
+// Standard output that takes nothing (a full disk behind it): the summary is lost, and the run
+// says so and ends with 1.
+TEST(App, ASummaryThatCannotBePrintedFailsTheRun) {
+  testing_support::TempFolder folder;
+  std::string error;
+  const CommandLine options =
+      CommandLine::Parse({"--headless", "--frames", "2", "--data-dir", (folder.Path() / "d").string()}, error);
+  std::ostream broken(nullptr);  // every write fails
+  std::ostringstream err;
+  EXPECT_EQ(App(options, broken, err).Run(), 1);
+  EXPECT_EQ(err.str(), "pegfall: the summary could not be written to the standard output\n");
+}
+
+// --frames and --seconds together: the one reached first ends the run, headless as in the window.
+TEST(App, WithBothFramesAndSecondsTheLimitReachedFirstEndsAHeadlessRun) {
+  testing_support::TempFolder folder;
+  const struct {
+    std::vector<std::string> limits;
+    double seconds;  // of the main scene
+  } cases[] = {
+      {{"--frames", "12", "--seconds", "5"}, 12.0 / 60},
+      {{"--seconds", "0.5", "--frames", "600"}, 0.5},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--headless", "--data-dir", (folder.Path() / "d").string()};
+    args.insert(args.end(), c.limits.begin(), c.limits.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunApp(args, out, err), 0) << err.str();
+    const auto summary = LastLineJson(out.str());
+    EXPECT_NEAR(summary["gameSeconds"].get<double>() - summary["boot"]["mainSceneLoadedAt"].get<double>(), c.seconds,
+                1.5 / 60)
+        << c.limits.front();
+  }
 }
 
 // Without a display the run says so in one line, then plays headless what was asked for.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppRun.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -34,6 +35,21 @@ TEST(PlayTrace, ARunWritesOneLineEachGameSecondAfterTheBootAndOneAtTheEnd) {
     EXPECT_NEAR(times[i], std::round(times[i]), 1.0 / 60 + 1e-6) << "line " << i;
   }
   EXPECT_EQ(times.size(), 5u) << "the first frame, three whole seconds and the end";
+}
+
+// Lines that cannot be written (a full disk) are not a trace: the file is named and the run
+// ends with 1, however well it played.
+TEST(PlayTrace, ATraceThatDoesNotFitOnTheDiskIsNamedAndTheRunEndsWith1) {
+  testing_support::TempFolder folder;
+  testing_support::SmallDisk disk(folder / "small");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const auto trace = disk.Path() / "trace.jsonl";
+  disk.Fill();
+  const RunResult run = RunApp({"--headless", "--seconds", "2", "--data-dir", (folder / "data").string(), "--trace-file",
+                                trace.string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "pegfall: the trace file " + trace.string() + " could not be written in full\n");
+  EXPECT_EQ(run.out.rfind("Played ", 0), 0u) << "the run itself played:\n" << run.out;
 }
 
 }  // namespace

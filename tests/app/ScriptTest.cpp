@@ -82,6 +82,14 @@ TEST(Script, EachLineThatCannotBeReadIsNamedWithItsFileLineAndReasonAndTheRestAr
       {R"({"time": 1, "call": {"object": "", "component": "X", "operation": "Y"}})", R"("object" needs a name (got ""))"},
       {R"({"time": 1, "call": {"object": "Hub", "component": "X", "operation": "Y", "args": 1}})",
        R"("call" has no field "args" (it takes object, component, operation, argument))"},
+      // Numbers beyond what the run or a float can hold.
+      {R"({"time": 1e300, "tap": [1, 2]})", R"("time" 1e+300 is later than a run can last (at most 35000000 seconds))"},
+      {R"({"time": 35000000.5, "tap": [1, 2]})",
+       R"("time" 35000000.5 is later than a run can last (at most 35000000 seconds))"},
+      {R"({"time": 1, "tap": [1e300, 2]})", R"("tap" needs finite numbers)"},
+      {R"({"time": 1, "fingerDown": {"finger": 1, "point": [0, -1e39]}})", R"("point" needs finite numbers)"},
+      {R"({"time": 1, "fingerUp": {"finger": 18446744073709551615}})",
+       R"("finger" 18446744073709551615 is too large (at most 9223372036854775807))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -90,17 +98,32 @@ TEST(Script, EachLineThatCannotBeReadIsNamedWithItsFileLineAndReasonAndTheRestAr
     EXPECT_EQ(problems, std::vector<std::string>{"f.jsonl:2: " + c.problem});
     EXPECT_EQ(script.Entries().size(), 2u) << "the good lines are kept";
   }
-  std::vector<std::string> problems;
-  Parse("{\"time\": 1, \"tap\": [1, 2]", problems);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].rfind("f.jsonl:1: not a JSON line: ", 0), 0u) << problems[0];
+  // Text no JSON value can be read from: cut short, or a number beyond any double.
+  for (const char* line : {R"({"time": 1, "tap": [1, 2])", R"({"time": 1e400, "tap": [1, 2]})",
+                           R"({"time": 1, "tap": [-1e99999, 2]})"}) {
+    std::vector<std::string> problems;
+    Parse(line, problems);
+    ASSERT_EQ(problems.size(), 1u) << line;
+    EXPECT_EQ(problems[0].rfind("f.jsonl:1: not a JSON line: ", 0), 0u) << problems[0];
+  }
 }
 
 TEST(Script, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
-  std::vector<std::string> problems;
-  std::string error;
-  EXPECT_EQ(Script::Load("/nonexistent/run.jsonl", problems, error), std::nullopt);
-  EXPECT_EQ(error, "the script /nonexistent/run.jsonl could not be opened");
+  testing_support::TempFolder folder;
+  const struct {
+    std::filesystem::path file;
+    std::string error;
+  } cases[] = {
+      {"/nonexistent/run.jsonl", "the script /nonexistent/run.jsonl could not be opened"},
+      // A folder opens and reads as nothing: it must not play as an empty script.
+      {folder.Path(), "the script " + folder.Path().string() + " is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    std::string error;
+    EXPECT_EQ(Script::Load(c.file, problems, error), std::nullopt) << c.file;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 // A running engine with the platform's types registered and an object whose particle system
@@ -175,6 +198,9 @@ TEST_F(ScriptRunnerTest, AnEntryThatCannotBeCarriedOutIsReportedWithItsLineAndTh
       {call("Sparks", "ParticleSystem", "Emit"), "ParticleSystem.Emit takes an integer (got none)"},
       {call("Sparks", "ParticleSystem", "Emit", "3000000000"), "ParticleSystem.Emit takes an integer (got 3000000000)"},
       {call("Sparks", "ParticleSystem", "Play", "3"), "ParticleSystem.Play takes no argument (got 3)"},
+      // Limits the registration sets on the argument hold as they do for a scene's listeners.
+      {call("Sparks", "ParticleSystem", "Emit", "20000"), "ParticleSystem.Emit takes a number from 0 to 10000 (got 20000)"},
+      {call("Sparks", "ParticleSystem", "Emit", "-1"), "ParticleSystem.Emit takes a number from 0 to 10000 (got -1)"},
       {R"({"time": 0, "fingerUp": {"finger": 9}})", "finger 9 is not down"},
   };
   for (const Case& c : cases) {

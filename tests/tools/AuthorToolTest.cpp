@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,8 +88,17 @@ TEST_F(AuthorToolTest, LaysOutAPatternAsCopiesOfTheTemplate) {
   const std::string id = copies[1]["id"];
   EXPECT_NE(id, "crate");
   EXPECT_EQ(copies[1]["children"][0]["components"][0]["onClick"][0]["target"], id);
+  const auto idsOf = [](const Json& pattern) {
+    std::vector<std::string> ids;
+    for (const Json& copy : pattern["children"]) ids.push_back(copy["id"].get<std::string>() + "/" + copy["children"][0]["id"].get<std::string>());
+    return ids;
+  };
+  EXPECT_EQ(idsOf(*pattern), (std::vector<std::string>{"crate/lid", "crate_2/lid_2", "crate_3/lid_3", "crate_4/lid_4"}));
   // Laying out again adds a second pattern; the file stays in the assets' own layout.
   ASSERT_EQ(Run({"pattern", scene.string()}), 0) << err.str();
+  EXPECT_EQ(idsOf(Scene()["objects"][0]["children"][1]),
+            (std::vector<std::string>{"crate_5/lid_5", "crate_6/lid_6", "crate_7/lid_7", "crate_8/lid_8"}))
+      << "numbered on from the ids the file already has";
   const std::string text = ReadFile(scene);
   EXPECT_EQ(tools::AuthoringJsonWriter::Render(engine::ParseJsonText(text)), text);
   EXPECT_EQ(text.rfind("{\"objects\": [\n", 0), 0u);
@@ -149,6 +159,36 @@ TEST_F(AuthorToolTest, SizesAHollowBoxAndReusesItsWalls) {
   EXPECT_EQ(Child(document["objects"][1], "Wall 0")->at("position"), Json::parse("[3.125, 0.5, 0]"));
 }
 
+// A box object with no children yet: making its first piece adds "children" to it, which moves
+// the object's other members; the HollowBox entry must still get the references to its pieces.
+TEST_F(AuthorToolTest, ABoxWithoutChildrenNamesEveryPieceItGets) {
+  const char* const boxes[] = {
+      R"({"objects": [{"components": [{"type": "HollowBox", "createCeil": true}]}]})",
+      R"({"objects": [{"name": "Pen", "components": [{"type": "MeshRenderer", "mesh": "Box"},
+         {"type": "HollowBox", "createCeil": true, "createGround": true}]}]})",
+      R"({"objects": [{"components": [{"type": "HollowBox"}]}]})",
+  };
+  for (const char* text : boxes) {
+    SCOPED_TRACE(text);
+    WriteScene(text);
+    ASSERT_EQ(Run({"hollow-box", scene.string()}), 0) << err.str();
+    const Json document = Scene();
+    const Json& box = document["objects"][0];
+    const Json& entry = box["components"].back();
+    std::vector<std::string> named;
+    for (const char* key : {"ceil", "ground"})
+      if (entry.contains(key)) named.push_back(entry[key]["object"]);
+    ASSERT_TRUE(entry.contains("walls"));
+    for (const Json& wall : entry["walls"]) named.push_back(wall["object"]);
+    std::vector<std::string> children;
+    for (const Json& child : box["children"]) children.push_back(child["id"]);
+    std::sort(named.begin(), named.end());
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(named, children) << "every piece made is named in the entry, and only those";
+    EXPECT_EQ(entry.contains("ceil"), entry.value("createCeil", false));
+  }
+}
+
 TEST_F(AuthorToolTest, GivesAnIdentifierOnceAndKeepsIt) {
   ASSERT_EQ(Run({"guid", scene.string()}), 0) << err.str();
   const std::string guid = Scene()["objects"][2]["components"][0]["_guid"];
@@ -196,6 +236,15 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
       {"degenerate pattern",
        R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "builderPattern": "Disc", "Template": {"template": "Crate"}}]}]})",
        {"pattern"}, "cannot be laid out"},
+      // Eight billion copies would take minutes and gigabytes before anything could be written.
+      {"pattern of too many copies",
+       R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "builderPattern": "Cube", "Template": {"template": "Crate"},
+         "numberOfWidthBallCube": 2000, "numberOfHeightBallCube": 2000, "numberOfDepthBallCube": 2000}]}]})",
+       {"pattern"}, "cannot be laid out"},
+      {"line of too many copies",
+       R"({"objects": [{"components": [{"type": "ObjectSpawnerEditorTool", "Template": {"template": "Crate"},
+         "numberOfBallsLine": 2147483647}]}]})",
+       {"pattern"}, "cannot be laid out"},
   };
   for (const Case& c : cases) {
     WriteScene(c.text);
@@ -206,10 +255,44 @@ TEST_F(AuthorToolTest, BadFilesGetTheLoadersErrorAndStayAsTheyWere) {
     EXPECT_NE(err.str().find(c.mentions), std::string::npos) << c.name << ": " << err.str();
     EXPECT_EQ(ReadFile(scene), c.text) << c.name;
   }
+  const std::vector<std::string> errors = log.Errors();
+  for (const char* refused : {"a Cube of 8000000000 copies is more than 10000", "a line of 2147483647 copies"})
+    EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& e) { return e.find(refused) != std::string::npos; }))
+        << refused << "\n" << ::testing::PrintToString(errors);
   EXPECT_EQ(Run({"explode", scene.string()}), 2);
   EXPECT_NE(err.str().find("unknown command"), std::string::npos);
+  for (const std::vector<std::string>& missing :
+       {std::vector<std::string>{"--object", "--template"}, std::vector<std::string>{"--assets", "--object", "box"}}) {
+    std::vector<std::string> arguments = {"hollow-box", scene.string()};
+    arguments.insert(arguments.end(), missing.begin(), missing.end());
+    EXPECT_EQ(Run(arguments), 2) << missing[0];
+    EXPECT_EQ(err.str().rfind("pegfall-author: unknown option or missing value: " + missing[0] + "\n", 0), 0u) << err.str();
+  }
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out.str().find("usage: pegfall-author"), std::string::npos);
+}
+
+// The file is replaced as a whole through a temporary of its own: a link to it stays a link, the
+// file keeps its permissions, and a file beside it with the name a temporary might have is left.
+TEST_F(AuthorToolTest, WritesTheFileBackThroughLinksKeepingItsModeAndLeavingOtherFilesAlone) {
+  const auto link = temp / "assets" / "scenes" / "Link.json";
+  std::filesystem::create_symlink(scene.filename(), link);
+  std::filesystem::permissions(scene, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ofstream(scene.string() + ".tmp") << "someone's notes";
+  ASSERT_EQ(Run({"guid", link.string()}), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Scene()["objects"][2]["components"][0]["_guid"].get<std::string>().size(), 36u) << "the linked file changed";
+  EXPECT_EQ(std::filesystem::status(scene).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(ReadFile(scene.string() + ".tmp"), "someone's notes");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(scene.parent_path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Link.json", "Work.json", "Work.json.tmp"})) << "no temporary is left";
+
+  // A folder named as the file is said to be one (it would read as an empty file).
+  EXPECT_EQ(Run({"guid", scene.parent_path().string()}), 1);
+  EXPECT_EQ(err.str(), "cannot read " + scene.parent_path().string() + ": it is a folder\n");
 }
 
 }  // namespace

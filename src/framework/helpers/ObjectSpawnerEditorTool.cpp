@@ -20,6 +20,14 @@ constexpr float kZeroDirection = 0.00001f;
 
 void Refuse(const std::string& what) { engine::Log::Error("ObjectSpawnerEditorTool: " + what + "; nothing was built"); }
 
+// True (after the error) when a pattern would have more copies than the tool makes.
+bool TooMany(std::int64_t copies, const char* kind) {
+  if (copies <= ObjectSpawnerEditorTool::kMaxCopies) return false;
+  Refuse(std::string("a ") + kind + " of " + std::to_string(copies) + " copies is more than " +
+         std::to_string(ObjectSpawnerEditorTool::kMaxCopies));
+  return true;
+}
+
 // Evenly from -size/2 to +size/2 over `count` places; one place sits on the centre.
 float Spread(float size, int count, int index) {
   return count > 1 ? -size / 2 + size * static_cast<float>(index) / static_cast<float>(count - 1) : 0.f;
@@ -44,6 +52,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::LineLayout() const {
     Refuse("a line needs at least 1 copy, not " + std::to_string(numberOfBallsLine));
     return std::nullopt;
   }
+  if (TooMany(numberOfBallsLine, "line")) return std::nullopt;
   const Vector3 direction = lineDirection.Length() < kZeroDirection ? Vector3{} : lineDirection.Normalized();
   PatternNode parent = PatternNode::Parent("Line", patternCenter);
   for (int i = 0; i < numberOfBallsLine; ++i) {
@@ -60,6 +69,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::GridLayout(const char* kind,
     Refuse(std::string(kind) + " patterns need at least 1 copy along each side");
     return std::nullopt;
   }
+  if (TooMany(std::int64_t{countX} * countY * countZ, kind)) return std::nullopt;
   PatternNode parent = PatternNode::Parent(kind, patternCenter);
   for (int i = 0; i < countX; ++i)
     for (int j = 0; j < countY; ++j)
@@ -84,6 +94,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::CircleLayout(int ballCount, 
     Refuse("a circle needs at least 2 copies, not " + std::to_string(ballCount));
     return std::nullopt;
   }
+  if (TooMany(ballCount, "circle")) return std::nullopt;
   PatternNode parent = PatternNode::Parent("Circle", patternCenter);
   const float step = arc / static_cast<float>(ballCount - 1);
   for (int i = 0; i < ballCount; ++i) {
@@ -111,6 +122,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::DiscLayout() const {
     Refuse("the innermost ring of the disc would have " + std::to_string(innermost) + " copies (at least 2 are needed)");
     return std::nullopt;
   }
+  if (TooMany((std::int64_t{numberOfBallsOfOuterCircle} + innermost) * numberOfCircles / 2, "disc")) return std::nullopt;
   PatternNode disc = PatternNode::Parent("Disc", patternCenter);
   for (int k = 0; k < numberOfCircles; ++k) {
     std::optional<PatternNode> ring = CircleLayout(numberOfBallsOfOuterCircle - k * decrement,
@@ -127,6 +139,7 @@ std::vector<Vector3> ObjectSpawnerEditorTool::GetSpiralPositions() const {
     Refuse("a spiral needs at least 2 copies, not " + std::to_string(numberOfBallsSpiral));
     return positions;
   }
+  if (TooMany(numberOfBallsSpiral, "spiral")) return positions;
   float r = startRadius;
   float theta = 0;
   for (int i = 0; i < numberOfBallsSpiral; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,13 @@ namespace Core::HelperComponents {
 // Layouts that cannot be built are refused with an error and build nothing: a ring (circle or
 // disc ring) of fewer than 2 copies, a disc of no rings or of radius 0, a spiral of fewer than 2
 // copies or one whose chord step cannot be met at some radius, a line, square or cube count
-// below 1.
+// below 1, and any pattern of more than kMaxCopies copies.
 class ObjectSpawnerEditorTool : public engine::Component {
  public:
   enum class Pattern { Line = 0, Square = 1, Circle = 2, Disc = 3, Spiral = 4, Cube = 5 };
+  // The most copies one pattern makes: a count above it (a cube of 2000 a side is 8 billion)
+  // would take the tool minutes and gigabytes and make a scene no one can load.
+  static constexpr std::int64_t kMaxCopies = 10000;
 
   int numberOfBallsLine = 10;
   engine::Vector3 lineDirection{1, 0, 0};
