@@ -268,6 +268,7 @@ struct App::WindowRun {
   Clock::time_point began;  // of the boot, then of the main scene
   Clock::time_point last;   // the previous frame
   double bootDeadline = 0;
+  double bootShownSeconds = 0;  // the boot's frame time while the window (the page) was shown
   double clockAtStart = 0;
   std::uint64_t framesRun = 0;
   std::optional<int> exitCode;  // set when the run is over
@@ -328,8 +329,8 @@ bool App::Tick() {
 }
 
 // The boot scene's frames at the real frame rate, until its main scene has had its first frame,
-// the player closes the window, or boot runs past its deadline (wall time: the splash's minimum
-// wait, the fetch's time-out and a little more).
+// the player closes the window, or boot runs past its deadline (frame time on show, each frame
+// at most kMaxFrameDelta: the splash's minimum wait, the fetch's time-out and a little more).
 bool App::BootTick(float delta) {
   WindowRun& run = *run_;
   engine::Engine& engine = run.session.engine();
@@ -337,7 +338,10 @@ bool App::BootTick(float delta) {
     EndRun(Finish(run.session, nullptr, SecondsSince(run.began)));
     return false;
   }
-  if (SecondsSince(run.began) >= run.bootDeadline) {
+  // Only time on show counts: a page put in the background during the boot gets no frames (and
+  // a hidden window's game clock stands still), and must not find its boot over when shown.
+  if (engine.application().IsVisible()) run.bootShownSeconds += delta;
+  if (run.bootShownSeconds >= run.bootDeadline) {
     err_ << "pegfall: the boot scene did not load the main scene within " << run.bootDeadline << " s\n";
     EndRun(1);
     return false;

@@ -4,9 +4,9 @@
 // an event collector on another; it waits for "main scene ready", compares
 // the page's first main-scene picture with the desktop's offscreen picture of the same state,
 // taps the board until a ball has dropped and the money grew enough for the Ball upgrade, buys
-// it, reloads the page and checks that the money and the level were kept, that the sound started
-// with the first touch and that the service events reached the collector. Prints the times it
-// measured. Exit code 0 passes, 1 fails.
+// it, reloads the page (left in the background while it boots) and checks that the money and
+// the level were kept, that the sound started with the first touch and that the service events
+// reached the collector. Prints the times it measured. Exit code 0 passes, 1 fails.
 'use strict';
 const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
@@ -127,7 +127,20 @@ async function tap(page, point) {
   await page.touchscreen.touchEnd();
 }
 
-async function openGame(page, url) {
+// A phone's player who switches to another app while the game loads: the page is hidden (no
+// frames) from the moment the game's main() ran, for `ms`, then shown again.
+async function hideWhileBooting(page, ms) {
+  await waitFor('the game to start running', 30000, () => page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun));
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await new Promise(resolve => setTimeout(resolve, ms));
+  await page.bringToFront();
+  await other.close();
+  if (hidden !== 'hidden') fail('the page could not be put in the background: ' + hidden);
+}
+
+async function openGame(page, url, hideMs = 0) {
   const lines = [];
   const ready = new Promise(resolve => {
     const listen = message => {
@@ -139,6 +152,7 @@ async function openGame(page, url) {
   });
   const began = Date.now();
   await page.goto(url);
+  if (hideMs) await hideWhileBooting(page, hideMs);
   let timer;
   await Promise.race([ready, new Promise(resolve => { timer = setTimeout(resolve, 90000); })]);
   clearTimeout(timer);  // a pending timer would keep the test running after it is done
@@ -271,7 +285,9 @@ async function main() {
     if (ids.some((id, i) => i > 0 && id <= ids[i - 1]) || !refused[0].events.every(event => ids.includes(event.id)))
       fail(`the events arrived out of order, twice or not at all: refused ${JSON.stringify(refused[0].events.map(e => e.id))}, got ${JSON.stringify(ids)}`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // past the storage's throttle
-    await openGame(page, url);  // the same address again: a reload
+    // The same address again: a reload, left in the background during its boot for longer than
+    // the boot may take on show.
+    await openGame(page, url, 11000);
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
