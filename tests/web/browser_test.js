@@ -20,6 +20,7 @@ const kGame = { width: 540, height: 960 };           // the game's picture, in i
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kTolerance = 0.12 * 255;                       // per channel, as the scene picture tests
 const kStepMs = 250;
+const kUserAgent = 'Mozilla/5.0 (Linux; Android 14) Mobile';
 
 // The programs this test started; none outlives it, however it ends.
 const children = [];
@@ -162,6 +163,81 @@ async function openGame(page, url, hideMs = 0) {
   return { readyMs: Date.now() - began, firstFrameMs: firstFrame };
 }
 
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// What the page says about saving progress ('' when it says nothing).
+const notice = page => page.evaluate(() => {
+  const said = document.getElementById('notice');
+  return said && said.style.display !== 'none' ? said.textContent : '';
+});
+
+// A second page of the game, on the phone; `setUp` runs before it loads.
+async function openOther(browser, url, setUp) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
+  await setUp(page);
+  await openGame(page, url);
+  return page;
+}
+
+// Taps the board until the money has changed from what it was, then waits for the balls to land.
+async function earnSome(page) {
+  const before = await state(page);
+  await waitFor('money from a tap', 30000, async () => {
+    if ((await state(page)).money !== before.money) return true;
+    await tap(page, pagePoint(270, 350));
+    return false;
+  });
+  return waitFor('the balls to land', 30000, async () => {
+    const a = await state(page);
+    await sleep(700);
+    const b = await state(page);
+    return a.ballsInHand === a.ballSupply && a.money === b.money ? b : null;
+  });
+}
+
+// A page whose reading of the saved folder is refused once (as a browser that blocks storage
+// refuses it) must still play, say that it keeps nothing, and write nothing over what was saved.
+async function checkStorageBlocked(browser, url) {
+  const blocked = await openOther(browser, url, page => page.evaluateOnNewDocument(() => {
+    const open = IDBFactory.prototype.open;
+    let refused = false;
+    IDBFactory.prototype.open = function (name) {  // the data folder's database, by its folder
+      if (refused || !/\/pegfall$/.test(name)) return open.apply(this, arguments);
+      refused = true;
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  }));
+  const said = await notice(blocked);
+  if (!/not kept/.test(said)) fail('a page that cannot read its storage does not say progress is not kept: "' + said + '"');
+  await earnSome(blocked);
+  await sleep(1500);  // past the storage's throttle: a write would have happened by now
+  await blocked.close();
+}
+
+// A page whose storage is full (in a profile of its own, which has stored nothing yet) must say
+// that it is not saving, and save once there is room again: a reload finds what it had then.
+async function checkStorageFull(browser, url, origin) {
+  const context = await browser.createBrowserContext();
+  let quota;
+  const full = await openOther(context, url, async page => {
+    quota = await page.target().createCDPSession();
+    await quota.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  });
+  await earnSome(full);
+  await waitFor('the page to say it is not saving', 15000, async () => /not being saved/.test(await notice(full)));
+  await quota.send('Storage.overrideQuotaForOrigin', { origin });
+  await waitFor('the page to save again once there is room', 20000, async () => (await notice(full)) === '');
+  const saved = await earnSome(full);
+  await sleep(1500);
+  await openGame(full, url);
+  const found = await state(full);
+  if (found.money !== saved.money || found.money === 0)
+    fail(`the progress saved once the storage had room again was not found: saved ${JSON.stringify(saved)}, found ${JSON.stringify(found)}`);
+  await context.close();
+  return saved;
+}
+
 // Samples both pictures on a grid over the game's picture and counts the points whose colours
 // differ by more than the tolerance in a channel.
 async function compareWithDesktop(page, desktopPng) {
@@ -217,7 +293,7 @@ async function main() {
   const watchdog = setTimeout(() => { browser.process()?.kill('SIGKILL'); fail('the test ran over 4 minutes'); }, 240000);
   try {
     const page = await browser.newPage();
-    await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
     await page.evaluateOnNewDocument(() => {
       // The first animation frame after the game's main() ran: its first drawn frame.
       const original = window.requestAnimationFrame.bind(window);
@@ -291,8 +367,16 @@ async function main() {
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
+    await page.goto('about:blank');  // the game's page leaves (and saves) before the other plays
+    await checkStorageBlocked(browser, url);
+    await openGame(page, url);
+    const after = await state(page);
+    if (after.money !== reloaded.money || after.levels.Ball !== reloaded.levels.Ball)
+      fail(`a page that could not read its storage wrote over the saved progress: saved ${JSON.stringify(reloaded)}, found ${JSON.stringify(after)}`);
+    const last = await checkStorageFull(browser, url, game.origin);
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
+                ` $${last.money} saved after the storage was full;` +
                 ` sound ${sound} after the first touch; ${events.length} service events in ${batches.length} batches` +
                 ` after ${refused[0].events.length} refused once` +
                 ` (${[...new Set(events.map(event => event.service + '.' + event.call))].slice(0, 4).join(', ')})`);
