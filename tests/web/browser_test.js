@@ -6,7 +6,10 @@
 // taps the board until a ball has dropped and the money grew enough for the Ball upgrade, buys
 // it, reloads the page (left in the background while it boots) and checks that the money and
 // the level were kept, that the sound started with the first touch and that the service events
-// reached the collector. Prints the times it measured. Exit code 0 passes, 1 fails.
+// reached the collector. Then a second tab takes the game over from the first, a page that cannot
+// read its storage plays without writing over it, and a page whose storage is full saves once
+// there is room (checkSecondTab, checkStorageBlocked, checkStorageFull). Prints the times it
+// measured. Exit code 0 passes, 1 fails.
 'use strict';
 const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
@@ -196,6 +199,26 @@ async function earnSome(page) {
   });
 }
 
+// A second tab of the game opened while `first` plays (with `kept` saved): the second starts with
+// that progress, the first stops and says so, and what the second plays is saved, not written
+// over by the first.
+async function checkSecondTab(browser, first, url, kept) {
+  const second = await openOther(browser, url, async () => {});
+  const found = await state(second);
+  if (found.money !== kept.money || found.levels.Ball !== kept.levels.Ball)
+    fail(`a second tab did not start with the first one's progress: ${JSON.stringify(kept)} in the first, ${JSON.stringify(found)} in the second`);
+  const said = await notice(first);
+  if (!/another tab/.test(said)) fail('the first tab does not say the game went to another tab: "' + said + '"');
+  const framesThen = (await state(first)).frames;
+  await sleep(500);
+  const framesNow = (await state(first)).frames;
+  if (framesNow !== framesThen) fail(`the first tab still plays after the second took over (frame ${framesThen}, then ${framesNow})`);
+  const played = await earnSome(second);
+  await sleep(1500);  // past the storage's throttle
+  await second.close();
+  return played;
+}
+
 // A page whose reading of the saved folder is refused once (as a browser that blocks storage
 // refuses it) must still play, say that it keeps nothing, and write nothing over what was saved.
 async function checkStorageBlocked(browser, url) {
@@ -367,16 +390,16 @@ async function main() {
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
-    await page.goto('about:blank');  // the game's page leaves (and saves) before the other plays
+    const second = await checkSecondTab(browser, page, url, reloaded);
     await checkStorageBlocked(browser, url);
     await openGame(page, url);
     const after = await state(page);
-    if (after.money !== reloaded.money || after.levels.Ball !== reloaded.levels.Ball)
-      fail(`a page that could not read its storage wrote over the saved progress: saved ${JSON.stringify(reloaded)}, found ${JSON.stringify(after)}`);
+    if (after.money !== second.money || after.levels.Ball !== second.levels.Ball)
+      fail(`the progress of the second tab was not kept (or a page that could not read its storage wrote over it): saved ${JSON.stringify(second)}, found ${JSON.stringify(after)}`);
     const last = await checkStorageFull(browser, url, game.origin);
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
-                ` $${last.money} saved after the storage was full;` +
+                ` $${second.money} kept from a second tab; $${last.money} saved after the storage was full;` +
                 ` sound ${sound} after the first touch; ${events.length} service events in ${batches.length} batches` +
                 ` after ${refused[0].events.length} refused once` +
                 ` (${[...new Set(events.map(event => event.service + '.' + event.call))].slice(0, 4).join(', ')})`);
