@@ -219,6 +219,17 @@ async function checkSecondTab(browser, first, url, kept) {
   return played;
 }
 
+// A run that ends in the page (here at once: the address names no scene there is) is said on
+// the page, with the game's reason, instead of leaving a picture that merely stands still.
+async function checkStopSaid(browser, origin) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
+  await page.goto(`${origin}/?args=${encodeURIComponent('--scene Nowhere')}`);
+  const said = () => page.evaluate(() => document.getElementById('status').textContent);
+  await waitFor('the page to say the game stopped', 30000, async () => /stopped: .*Nowhere/.test(await said()));
+  await page.close();
+}
+
 // A page whose reading of the saved folder is refused once (as a browser that blocks storage
 // refuses it) must still play, say that it keeps nothing, and write nothing over what was saved.
 async function checkStorageBlocked(browser, url) {
@@ -365,6 +376,10 @@ async function main() {
       const now = await state(page);
       return now.levels.Ball === start.levels.Ball + 1 ? now : null;
     });
+    // Escape closes the desktop game's window; the page has no window to close and plays on.
+    const beforeEscape = (await state(page)).frames;
+    await page.keyboard.press('Escape');
+    await waitFor('frames after Escape', 5000, async () => (await state(page)).frames > beforeEscape + 10);
     // Settled: no ball in flight, so the money stays as it is until the reload.
     const settled = await waitFor('the balls to land', 30000, async () => {
       const a = await state(page);
@@ -397,6 +412,7 @@ async function main() {
     if (after.money !== second.money || after.levels.Ball !== second.levels.Ball)
       fail(`the progress of the second tab was not kept (or a page that could not read its storage wrote over it): saved ${JSON.stringify(second)}, found ${JSON.stringify(after)}`);
     const last = await checkStorageFull(browser, url, game.origin);
+    await checkStopSaid(browser, game.origin);
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
                 ` $${second.money} kept from a second tab; $${last.money} saved after the storage was full;` +
