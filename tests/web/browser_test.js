@@ -337,6 +337,14 @@ async function main() {
         callback(time);
       });
     });
+    // The game's own page says nothing on the console as an error, whatever it is put through
+    // (but the browser's word on the batch the collector refuses on purpose).
+    const consoleErrors = [];
+    page.on('console', message => {
+      const refusal = (message.location()?.url || '').startsWith(servicesOrigin + '/events');
+      if (message.type() === 'error' && !refusal) consoleErrors.push(message.text());
+    });
+    page.on('pageerror', error => consoleErrors.push(String(error)));
     const opened = await openGame(page, url);
 
     const picture = await compareWithDesktop(page, desktopPng);
@@ -368,6 +376,17 @@ async function main() {
       return null;
     });
     if (!(rich.moneyEarned > start.moneyEarned)) fail('the money did not grow: ' + JSON.stringify(rich));
+    // A touch the browser takes back (a system gesture): the finger comes off, and a tap after it
+    // still counts.
+    const touches = await page.target().createCDPSession();
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [board] });
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    const beforeTap = (await state(page)).ballsDropped;
+    await waitFor('a drop from a tap after a cancelled touch', 30000, async () => {
+      if ((await state(page)).ballsDropped > beforeTap) return true;
+      await tap(page, board);
+      return false;
+    });
     const sound = await audio();
     if (silentAtFirst !== 'suspended' || sound !== 'running')
       fail(`the sound did not start with the first touch: ${silentAtFirst} before, ${sound} after`);
@@ -413,6 +432,7 @@ async function main() {
       fail(`the progress of the second tab was not kept (or a page that could not read its storage wrote over it): saved ${JSON.stringify(second)}, found ${JSON.stringify(after)}`);
     const last = await checkStorageFull(browser, url, game.origin);
     await checkStopSaid(browser, game.origin);
+    if (consoleErrors.length > 0) fail('errors on the game page\'s console:\n  ' + consoleErrors.join('\n  '));
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
                 ` $${second.money} kept from a second tab; $${last.money} saved after the storage was full;` +
