@@ -69,6 +69,8 @@ function serveGame(root) {
 // (503), which the page must send again.
 const settingsRequests = [];
 const batches = [], refused = [];
+const posts = [];        // every batch posted: {at (ms), agent (the page's user agent)}
+let refuseAll = false;   // while set, the collector refuses every batch
 function serveServices() {
   const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'GET, POST',
                  'Access-Control-Allow-Headers': 'Content-Type, X-Remote-User-Attributes, X-Remote-App-Attributes' };
@@ -87,7 +89,8 @@ function serveServices() {
       request.on('end', () => {
         let batch;
         try { batch = JSON.parse(body); } catch (error) { batch = { unreadable: body }; }
-        const refuse = refused.length === 0;
+        const refuse = refused.length === 0 || refuseAll;
+        posts.push({ at: Date.now(), agent: request.headers['user-agent'] });
         (refuse ? refused : batches).push(batch);
         reply.writeHead(refuse ? 503 : 200, { ...cors, 'Content-Type': 'application/json' });
         reply.end('{}');
@@ -175,18 +178,19 @@ const notice = page => page.evaluate(() => {
 });
 
 // A second page of the game, on the phone; `setUp` runs before it loads.
-async function openOther(browser, url, setUp) {
+async function openOther(browser, url, setUp, userAgent = kUserAgent) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
+  await page.emulate({ viewport: kPhone, userAgent });
   await setUp(page);
   await openGame(page, url);
   return page;
 }
 
-// Taps the board until the money has changed from what it was, then waits for the balls to land.
-async function earnSome(page) {
+// Taps the board until the money has changed from what it was (unless `tapFirst` is false), then
+// waits for the balls to land.
+async function earnSome(page, tapFirst = true) {
   const before = await state(page);
-  await waitFor('money from a tap', 30000, async () => {
+  if (tapFirst) await waitFor('money from a tap', 30000, async () => {
     if ((await state(page)).money !== before.money) return true;
     await tap(page, pagePoint(270, 350));
     return false;
@@ -199,11 +203,27 @@ async function earnSome(page) {
   });
 }
 
-// A second tab of the game opened while `first` plays (with `kept` saved): the second starts with
-// that progress, the first stops and says so, and what the second plays is saved, not written
-// over by the first.
-async function checkSecondTab(browser, first, url, kept) {
-  const second = await openOther(browser, url, async () => {});
+// A second tab of the game opened while `first` plays, with the collector down and an event of
+// the first tab not sent yet: the second starts with the first one's progress and queue, the
+// first stops and says so (and sends nothing more: the second sends the event, once), and what
+// the second plays is saved, not written over by the first.
+async function checkSecondTab(browser, first, url) {
+  refuseAll = true;
+  const before = await state(first);
+  await waitFor('a Ball upgrade in the first tab', 60000, async () => {
+    if ((await state(first)).levels.Ball > before.levels.Ball) return true;
+    await tap(first, pagePoint(270, 350));
+    await tap(first, pagePoint(270, 893));
+    return false;
+  });
+  const unsent = await waitFor('the design event refused', 10000, () =>
+    refused.flatMap(batch => batch.events || []).find(event => event.call === 'trackDesignEvent' && event.id > 0 &&
+      !batches.some(batch => (batch.events || []).some(e => e.id === event.id))));
+  const kept = await earnSome(first, false);
+  const secondAgent = kUserAgent + ' (second tab)';
+  const second = await openOther(browser, url, async () => {}, secondAgent);
+  const handedOverAt = Date.now();
+  refuseAll = false;
   const found = await state(second);
   if (found.money !== kept.money || found.levels.Ball !== kept.levels.Ball)
     fail(`a second tab did not start with the first one's progress: ${JSON.stringify(kept)} in the first, ${JSON.stringify(found)} in the second`);
@@ -213,6 +233,16 @@ async function checkSecondTab(browser, first, url, kept) {
   await sleep(500);
   const framesNow = (await state(first)).frames;
   if (framesNow !== framesThen) fail(`the first tab still plays after the second took over (frame ${framesThen}, then ${framesNow})`);
+  await waitFor('the second tab to send the first one\'s event', 20000, () =>
+    batches.some(batch => (batch.events || []).some(event => event.id === unsent.id)));
+  // The first tab's next try, by its doubling back-off, and a little more.
+  const tries = posts.filter(post => post.agent === kUserAgent).map(post => post.at);
+  const [previous, last] = tries.slice(-2);
+  await sleep(Math.min(40000, Math.max(0, last + 2 * (last - previous) + 2000 - Date.now())));
+  const late = posts.filter(post => post.agent === kUserAgent && post.at > handedOverAt);
+  const times = batches.flatMap(batch => batch.events || []).filter(event => event.id === unsent.id).length;
+  if (late.length > 0 || times !== 1)
+    fail(`the first tab still sent events after the hand-over (${late.length} posts); event ${unsent.id} arrived ${times} times`);
   const played = await earnSome(second);
   await sleep(1500);  // past the storage's throttle
   await second.close();
@@ -424,7 +454,7 @@ async function main() {
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
-    const second = await checkSecondTab(browser, page, url, reloaded);
+    const second = await checkSecondTab(browser, page, url);
     await checkStorageBlocked(browser, url);
     await openGame(page, url);
     const after = await state(page);

@@ -104,6 +104,7 @@
 
   // The game stops for good in this page; a tap reloads it, which takes the folder back.
   function stop(text) {
+    Module.pegfallHandedOver = true;  // the game's event collector sends nothing more either
     if (Module.pauseMainLoop) Module.pauseMainLoop();
     var sound = Module.SDL2 && Module.SDL2.audioContext;
     if (sound && sound.state === 'running') sound.suspend();
