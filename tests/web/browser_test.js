@@ -8,8 +8,9 @@
 // the level were kept, that the sound started with the first touch and that the service events
 // reached the collector. Then a second tab takes the game over from the first, a page that cannot
 // read its storage plays without writing over it, and a page whose storage is full saves once
-// there is room (checkSecondTab, checkStorageBlocked, checkStorageFull). Prints the times it
-// measured. Exit code 0 passes, 1 fails.
+// there is room (checkSecondTab, checkStorageBlocked, checkStorageFull); a cancelled touch, an
+// Escape and a run that ends in the page are put through it, and the game page's console must
+// show no error. Prints the times it measured. Exit code 0 passes, 1 fails.
 'use strict';
 const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
