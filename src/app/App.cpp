@@ -61,7 +61,24 @@ std::filesystem::path ImagesFolder(GameSession& session) { return session.assets
 
 #ifdef __EMSCRIPTEN__
 App* browserApp = nullptr;  // the page's one app, never deleted
+bool framesInPage = false;  // the page's loop calls the frames
+
+// The page says that the game's run ended (index.html), with the exit code.
+EM_JS(void, SayStoppedInPage, (int exitCode), {
+  if (Module.pegfallStopped) Module.pegfallStopped(exitCode);
+});
 #endif
+
+// Escape closes the desktop window. A page has nothing to close: there the key would only
+// freeze the game on its last picture, so it does nothing.
+bool EscapeCloses(engine::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+  (void)engine;
+  return false;
+#else
+  return engine.keyboard().WasPressedThisFrame(engine::Key::Escape);
+#endif
+}
 
 }  // namespace
 
@@ -87,7 +104,10 @@ int App::Main(const std::vector<std::string>& args, std::ostream& out, std::ostr
 #ifdef __EMSCRIPTEN__
   // In the page the frames run after main() has returned: the app lives as long as the page.
   browserApp = new App(options, out, err);
-  return browserApp->Run();
+  const int exitCode = browserApp->Run();
+  // Ended without handing the frames to the page (a bad option in the address, a missing scene).
+  if (!framesInPage) SayStoppedInPage(exitCode);
+  return exitCode;
 #else
   return App(options, out, err).Run();
 #endif
@@ -281,6 +301,7 @@ struct App::WindowRun {
   Clock::time_point began;  // of the boot, then of the main scene
   Clock::time_point last;   // the previous frame
   double bootDeadline = 0;
+  double bootShownSeconds = 0;  // the boot's frame time while the window (the page) was shown
   double clockAtStart = 0;
   std::uint64_t framesRun = 0;
   std::optional<int> exitCode;  // set when the run is over
@@ -316,9 +337,14 @@ int App::RunInWindow(std::unique_ptr<engine::Window> window) {
   run.pump->Pump();
 #ifdef __EMSCRIPTEN__
   // The page's own loop calls the frame from here on; this returns to let the page run.
+  framesInPage = true;
   emscripten_set_main_loop_arg(
       [](void* app) {
-        if (!static_cast<App*>(app)->Tick()) emscripten_cancel_main_loop();
+        App& self = *static_cast<App*>(app);
+        if (self.Tick()) return;
+        emscripten_cancel_main_loop();
+        // Said on the page: the player would otherwise see only the last picture stand still.
+        SayStoppedInPage(self.run_->exitCode.value_or(0));
       },
       this, 0, 0);
   return 0;
@@ -342,16 +368,19 @@ bool App::Tick() {
 }
 
 // The boot scene's frames at the real frame rate, until its main scene has had its first frame,
-// the player closes the window, or boot runs past its deadline (wall time: the splash's minimum
-// wait, the fetch's time-out and a little more).
+// the player closes the window, or boot runs past its deadline (frame time on show, each frame
+// at most kMaxFrameDelta: the splash's minimum wait, the fetch's time-out and a little more).
 bool App::BootTick(float delta) {
   WindowRun& run = *run_;
   engine::Engine& engine = run.session.engine();
-  if (engine.application().QuitRequested() || engine.keyboard().WasPressedThisFrame(engine::Key::Escape)) {
+  if (engine.application().QuitRequested() || EscapeCloses(engine)) {
     EndRun(Finish(run.session, nullptr, SecondsSince(run.began)));
     return false;
   }
-  if (SecondsSince(run.began) >= run.bootDeadline) {
+  // Only time on show counts: a page put in the background during the boot gets no frames (and
+  // a hidden window's game clock stands still), and must not find its boot over when shown.
+  if (engine.application().IsVisible()) run.bootShownSeconds += delta;
+  if (run.bootShownSeconds >= run.bootDeadline) {
     err_ << "pegfall: the boot scene did not load the main scene within " << run.bootDeadline << " s\n";
     EndRun(1);
     return false;
@@ -402,7 +431,7 @@ bool App::MainTick(float delta) {
   // with this frame, so the picture of the last frame is read back before it is presented.
   run.pump->Pump();
   const bool done = engine.application().QuitRequested() ||
-                    engine.keyboard().WasPressedThisFrame(engine::Key::Escape) ||
+                    EscapeCloses(engine) ||
                     LimitReached(run.framesRun, engine::Time::Clock() - run.clockAtStart);
   if (done && options_.screenshot && !SaveScreenshot(run.window->renderer())) failed_ = true;
   run.window->Present();

@@ -4,9 +4,13 @@
 // an event collector on another; it waits for "main scene ready", compares
 // the page's first main-scene picture with the desktop's offscreen picture of the same state,
 // taps the board until a ball has dropped and the money grew enough for the Ball upgrade, buys
-// it, reloads the page and checks that the money and the level were kept, that the sound started
-// with the first touch and that the service events reached the collector. Prints the times it
-// measured. Exit code 0 passes, 1 fails.
+// it, reloads the page (left in the background while it boots) and checks that the money and
+// the level were kept, that the sound started with the first touch and that the service events
+// reached the collector. Then a second tab takes the game over from the first, a page that cannot
+// read its storage plays without writing over it, and a page whose storage is full saves once
+// there is room (checkSecondTab, checkStorageBlocked, checkStorageFull); a cancelled touch, an
+// Escape and a run that ends in the page are put through it, and the game page's console must
+// show no error. Prints the times it measured. Exit code 0 passes, 1 fails.
 'use strict';
 const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
@@ -20,6 +24,7 @@ const kGame = { width: 540, height: 960 };           // the game's picture, in i
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kTolerance = 0.12 * 255;                       // per channel, as the scene picture tests
 const kStepMs = 250;
+const kUserAgent = 'Mozilla/5.0 (Linux; Android 14) Mobile';
 
 // The programs this test started; none outlives it, however it ends.
 const children = [];
@@ -65,6 +70,8 @@ function serveGame(root) {
 // (503), which the page must send again.
 const settingsRequests = [];
 const batches = [], refused = [];
+const posts = [];        // every batch posted: {at (ms), agent (the page's user agent)}
+let refuseAll = false;   // while set, the collector refuses every batch
 function serveServices() {
   const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'GET, POST',
                  'Access-Control-Allow-Headers': 'Content-Type, X-Remote-User-Attributes, X-Remote-App-Attributes' };
@@ -83,7 +90,8 @@ function serveServices() {
       request.on('end', () => {
         let batch;
         try { batch = JSON.parse(body); } catch (error) { batch = { unreadable: body }; }
-        const refuse = refused.length === 0;
+        const refuse = refused.length === 0 || refuseAll;
+        posts.push({ at: Date.now(), agent: request.headers['user-agent'] });
         (refuse ? refused : batches).push(batch);
         reply.writeHead(refuse ? 503 : 200, { ...cors, 'Content-Type': 'application/json' });
         reply.end('{}');
@@ -127,7 +135,20 @@ async function tap(page, point) {
   await page.touchscreen.touchEnd();
 }
 
-async function openGame(page, url) {
+// A phone's player who switches to another app while the game loads: the page is hidden (no
+// frames) from the moment the game's main() ran, for `ms`, then shown again.
+async function hideWhileBooting(page, ms) {
+  await waitFor('the game to start running', 30000, () => page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun));
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await new Promise(resolve => setTimeout(resolve, ms));
+  await page.bringToFront();
+  await other.close();
+  if (hidden !== 'hidden') fail('the page could not be put in the background: ' + hidden);
+}
+
+async function openGame(page, url, hideMs = 0) {
   const lines = [];
   const ready = new Promise(resolve => {
     const listen = message => {
@@ -139,6 +160,7 @@ async function openGame(page, url) {
   });
   const began = Date.now();
   await page.goto(url);
+  if (hideMs) await hideWhileBooting(page, hideMs);
   let timer;
   await Promise.race([ready, new Promise(resolve => { timer = setTimeout(resolve, 90000); })]);
   clearTimeout(timer);  // a pending timer would keep the test running after it is done
@@ -146,6 +168,139 @@ async function openGame(page, url) {
     fail('no "main scene ready" on the console within 90 s; it said:\n  ' + lines.join('\n  '));
   const firstFrame = await page.evaluate(() => window.pegfallFirstFrameAt);
   return { readyMs: Date.now() - began, firstFrameMs: firstFrame };
+}
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// What the page says about saving progress ('' when it says nothing).
+const notice = page => page.evaluate(() => {
+  const said = document.getElementById('notice');
+  return said && said.style.display !== 'none' ? said.textContent : '';
+});
+
+// A second page of the game, on the phone; `setUp` runs before it loads.
+async function openOther(browser, url, setUp, userAgent = kUserAgent) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent });
+  await setUp(page);
+  await openGame(page, url);
+  return page;
+}
+
+// Taps the board until the money has changed from what it was (unless `tapFirst` is false), then
+// waits for the balls to land.
+async function earnSome(page, tapFirst = true) {
+  const before = await state(page);
+  if (tapFirst) await waitFor('money from a tap', 30000, async () => {
+    if ((await state(page)).money !== before.money) return true;
+    await tap(page, pagePoint(270, 350));
+    return false;
+  });
+  return waitFor('the balls to land', 30000, async () => {
+    const a = await state(page);
+    await sleep(700);
+    const b = await state(page);
+    return a.ballsInHand === a.ballSupply && a.money === b.money ? b : null;
+  });
+}
+
+// A second tab of the game opened while `first` plays, with the collector down and an event of
+// the first tab not sent yet: the second starts with the first one's progress and queue, the
+// first stops and says so (and sends nothing more: the second sends the event, once), and what
+// the second plays is saved, not written over by the first.
+async function checkSecondTab(browser, first, url) {
+  refuseAll = true;
+  const before = await state(first);
+  await waitFor('a Ball upgrade in the first tab', 60000, async () => {
+    if ((await state(first)).levels.Ball > before.levels.Ball) return true;
+    await tap(first, pagePoint(270, 350));
+    await tap(first, pagePoint(270, 893));
+    return false;
+  });
+  const unsent = await waitFor('the design event refused', 10000, () =>
+    refused.flatMap(batch => batch.events || []).find(event => event.call === 'trackDesignEvent' && event.id > 0 &&
+      !batches.some(batch => (batch.events || []).some(e => e.id === event.id))));
+  const kept = await earnSome(first, false);
+  const secondAgent = kUserAgent + ' (second tab)';
+  const second = await openOther(browser, url, async () => {}, secondAgent);
+  const handedOverAt = Date.now();
+  refuseAll = false;
+  const found = await state(second);
+  if (found.money !== kept.money || found.levels.Ball !== kept.levels.Ball)
+    fail(`a second tab did not start with the first one's progress: ${JSON.stringify(kept)} in the first, ${JSON.stringify(found)} in the second`);
+  const said = await notice(first);
+  if (!/another tab/.test(said)) fail('the first tab does not say the game went to another tab: "' + said + '"');
+  const framesThen = (await state(first)).frames;
+  await sleep(500);
+  const framesNow = (await state(first)).frames;
+  if (framesNow !== framesThen) fail(`the first tab still plays after the second took over (frame ${framesThen}, then ${framesNow})`);
+  await waitFor('the second tab to send the first one\'s event', 20000, () =>
+    batches.some(batch => (batch.events || []).some(event => event.id === unsent.id)));
+  // The first tab's next try, by its doubling back-off, and a little more.
+  const tries = posts.filter(post => post.agent === kUserAgent).map(post => post.at);
+  const [previous, last] = tries.slice(-2);
+  await sleep(Math.min(40000, Math.max(0, last + 2 * (last - previous) + 2000 - Date.now())));
+  const late = posts.filter(post => post.agent === kUserAgent && post.at > handedOverAt);
+  const times = batches.flatMap(batch => batch.events || []).filter(event => event.id === unsent.id).length;
+  if (late.length > 0 || times !== 1)
+    fail(`the first tab still sent events after the hand-over (${late.length} posts); event ${unsent.id} arrived ${times} times`);
+  const played = await earnSome(second);
+  await sleep(1500);  // past the storage's throttle
+  await second.close();
+  return played;
+}
+
+// A run that ends in the page (here at once: the address names no scene there is) is said on
+// the page, with the game's reason, instead of leaving a picture that merely stands still.
+async function checkStopSaid(browser, origin) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
+  await page.goto(`${origin}/?args=${encodeURIComponent('--scene Nowhere')}`);
+  const said = () => page.evaluate(() => document.getElementById('status').textContent);
+  await waitFor('the page to say the game stopped', 30000, async () => /stopped: .*Nowhere/.test(await said()));
+  await page.close();
+}
+
+// A page whose reading of the saved folder is refused once (as a browser that blocks storage
+// refuses it) must still play, say that it keeps nothing, and write nothing over what was saved.
+async function checkStorageBlocked(browser, url) {
+  const blocked = await openOther(browser, url, page => page.evaluateOnNewDocument(() => {
+    const open = IDBFactory.prototype.open;
+    let refused = false;
+    IDBFactory.prototype.open = function (name) {  // the data folder's database, by its folder
+      if (refused || !/\/pegfall$/.test(name)) return open.apply(this, arguments);
+      refused = true;
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  }));
+  const said = await notice(blocked);
+  if (!/not kept/.test(said)) fail('a page that cannot read its storage does not say progress is not kept: "' + said + '"');
+  await earnSome(blocked);
+  await sleep(1500);  // past the storage's throttle: a write would have happened by now
+  await blocked.close();
+}
+
+// A page whose storage is full (in a profile of its own, which has stored nothing yet) must say
+// that it is not saving, and save once there is room again: a reload finds what it had then.
+async function checkStorageFull(browser, url, origin) {
+  const context = await browser.createBrowserContext();
+  let quota;
+  const full = await openOther(context, url, async page => {
+    quota = await page.target().createCDPSession();
+    await quota.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  });
+  await earnSome(full);
+  await waitFor('the page to say it is not saving', 15000, async () => /not being saved/.test(await notice(full)));
+  await quota.send('Storage.overrideQuotaForOrigin', { origin });
+  await waitFor('the page to save again once there is room', 20000, async () => (await notice(full)) === '');
+  const saved = await earnSome(full);
+  await sleep(1500);
+  await openGame(full, url);
+  const found = await state(full);
+  if (found.money !== saved.money || found.money === 0)
+    fail(`the progress saved once the storage had room again was not found: saved ${JSON.stringify(saved)}, found ${JSON.stringify(found)}`);
+  await context.close();
+  return saved;
 }
 
 // Samples both pictures on a grid over the game's picture and counts the points whose colours
@@ -203,7 +358,7 @@ async function main() {
   const watchdog = setTimeout(() => { browser.process()?.kill('SIGKILL'); fail('the test ran over 4 minutes'); }, 240000);
   try {
     const page = await browser.newPage();
-    await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
     await page.evaluateOnNewDocument(() => {
       // The first animation frame after the game's main() ran: its first drawn frame.
       const original = window.requestAnimationFrame.bind(window);
@@ -213,6 +368,14 @@ async function main() {
         callback(time);
       });
     });
+    // The game's own page says nothing on the console as an error, whatever it is put through
+    // (but the browser's word on the batch the collector refuses on purpose).
+    const consoleErrors = [];
+    page.on('console', message => {
+      const refusal = (message.location()?.url || '').startsWith(servicesOrigin + '/events');
+      if (message.type() === 'error' && !refusal) consoleErrors.push(message.text());
+    });
+    page.on('pageerror', error => consoleErrors.push(String(error)));
     const opened = await openGame(page, url);
 
     const picture = await compareWithDesktop(page, desktopPng);
@@ -244,6 +407,17 @@ async function main() {
       return null;
     });
     if (!(rich.moneyEarned > start.moneyEarned)) fail('the money did not grow: ' + JSON.stringify(rich));
+    // A touch the browser takes back (a system gesture): the finger comes off, and a tap after it
+    // still counts.
+    const touches = await page.target().createCDPSession();
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [board] });
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    const beforeTap = (await state(page)).ballsDropped;
+    await waitFor('a drop from a tap after a cancelled touch', 30000, async () => {
+      if ((await state(page)).ballsDropped > beforeTap) return true;
+      await tap(page, board);
+      return false;
+    });
     const sound = await audio();
     if (silentAtFirst !== 'suspended' || sound !== 'running')
       fail(`the sound did not start with the first touch: ${silentAtFirst} before, ${sound} after`);
@@ -252,6 +426,10 @@ async function main() {
       const now = await state(page);
       return now.levels.Ball === start.levels.Ball + 1 ? now : null;
     });
+    // Escape closes the desktop game's window; the page has no window to close and plays on.
+    const beforeEscape = (await state(page)).frames;
+    await page.keyboard.press('Escape');
+    await waitFor('frames after Escape', 5000, async () => (await state(page)).frames > beforeEscape + 10);
     // Settled: no ball in flight, so the money stays as it is until the reload.
     const settled = await waitFor('the balls to land', 30000, async () => {
       const a = await state(page);
@@ -271,12 +449,24 @@ async function main() {
     if (ids.some((id, i) => i > 0 && id <= ids[i - 1]) || !refused[0].events.every(event => ids.includes(event.id)))
       fail(`the events arrived out of order, twice or not at all: refused ${JSON.stringify(refused[0].events.map(e => e.id))}, got ${JSON.stringify(ids)}`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // past the storage's throttle
-    await openGame(page, url);  // the same address again: a reload
+    // The same address again: a reload, left in the background during its boot for longer than
+    // the boot may take on show.
+    await openGame(page, url, 11000);
     const reloaded = await waitFor('the reloaded game', 90000, () => state(page));
     if (reloaded.levels.Ball !== bought.levels.Ball || reloaded.money !== settled.money)
       fail(`progress lost on reload: before ${JSON.stringify(settled)}, after ${JSON.stringify(reloaded)}`);
+    const second = await checkSecondTab(browser, page, url);
+    await checkStorageBlocked(browser, url);
+    await openGame(page, url);
+    const after = await state(page);
+    if (after.money !== second.money || after.levels.Ball !== second.levels.Ball)
+      fail(`the progress of the second tab was not kept (or a page that could not read its storage wrote over it): saved ${JSON.stringify(second)}, found ${JSON.stringify(after)}`);
+    const last = await checkStorageFull(browser, url, game.origin);
+    await checkStopSaid(browser, game.origin);
+    if (consoleErrors.length > 0) fail('errors on the game page\'s console:\n  ' + consoleErrors.join('\n  '));
     console.log(`browser test: main scene ready after ${opened.readyMs} ms; first frame at ${Math.round(opened.firstFrameMs)} ms;` +
                 ` Ball level ${reloaded.levels.Ball} and $${reloaded.money} kept across the reload;` +
+                ` $${second.money} kept from a second tab; $${last.money} saved after the storage was full;` +
                 ` sound ${sound} after the first touch; ${events.length} service events in ${batches.length} batches` +
                 ` after ${refused[0].events.length} refused once` +
                 ` (${[...new Set(events.map(event => event.service + '.' + event.call))].slice(0, 4).join(', ')})`);

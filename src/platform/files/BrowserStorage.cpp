@@ -14,4 +14,12 @@ void BrowserStorage::Committed() {
 #endif
 }
 
+bool BrowserStorage::HandedOver() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return Module.pegfallHandedOver ? 1 : 0; }) != 0;
+#else
+  return false;
+#endif
+}
+
 }  // namespace engine

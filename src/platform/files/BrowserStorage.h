@@ -9,6 +9,10 @@ namespace engine {
 class BrowserStorage {
  public:
   static void Committed();
+  // Whether another page of the game has taken the data folder over (storage.js): this page's
+  // copy of it is out of date, and nothing of it may be written or sent any more. Always false
+  // on the desktop.
+  static bool HandedOver();
 };
 
 }  // namespace engine

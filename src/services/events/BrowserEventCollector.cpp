@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/BrowserStorage.h"
 #include "services/http/BrowserFetch.h"
 
 namespace services {
@@ -29,6 +30,8 @@ struct BrowserEventCollector::State : std::enable_shared_from_this<State> {
 
   void SendNow() {
     timer = 0;
+    // The page that plays now has the queue as this one saved it, and sends it itself.
+    if (engine::BrowserStorage::HandedOver()) return;
     const EventQueue::Batch batch = queue->Peek(std::max<std::size_t>(1, options.batchSize));
     if (batch.Empty()) return;
     inFlight = true;
