@@ -167,4 +167,48 @@ TEST_F(EventCollectorTest, DropsOfAFullQueueAreReportedWithTheNextBatch) {
   EXPECT_EQ(collector.Accepted(), Range(4, 5));
 }
 
+// A collector whose replies misbehave, recording the events of every post it receives.
+struct OddCollector {
+  testing_support::LoopbackServer server;
+  std::mutex mutex;
+  std::vector<int> posted;  // event numbers, once per post that carried them
+  std::atomic<int> pagesServed{0};
+  void Record(const httplib::Request& req) {
+    const engine::Json body = engine::Json::parse(req.body, nullptr, false);
+    std::lock_guard lock(mutex);
+    if (body.is_object())
+      for (const auto& event : body["events"]) posted.push_back(event["parameters"]["n"].get<int>());
+  }
+  std::vector<int> Posted() {
+    std::lock_guard lock(mutex);
+    return posted;
+  }
+};
+
+// A collector that moved answers each post with a redirect: the batch must reach the new
+// address whole, as a post; taking the page found there for an answer would lose it.
+TEST_F(EventCollectorTest, ARedirectedBatchIsPostedWholeToWhereItPoints) {
+  int next = 1;
+  for (const int status : {301, 302, 303, 307, 308}) {
+    OddCollector collector;
+    collector.server.server().Post("/events", [&](const auto&, auto& res) { res.set_redirect("/moved", status); });
+    collector.server.server().Get("/moved", [&](const auto&, auto& res) {
+      ++collector.pagesServed;
+      res.set_content("<html>we moved</html>", "text/html");
+    });
+    collector.server.server().Post("/moved", [&](const httplib::Request& req, auto& res) {
+      collector.Record(req);
+      res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(collector.server.Start());
+    Queue(next, next + 2);
+    auto sender = Start(collector.server.Url() + "/events");
+    EXPECT_TRUE(AwaitQueueEmpty()) << status;
+    sender.reset();
+    EXPECT_EQ(collector.Posted(), Range(next, next + 2)) << status;
+    EXPECT_EQ(collector.pagesServed.load(), 0) << status;
+    next += 3;
+  }
+}
+
 }  // namespace
