@@ -61,7 +61,7 @@ void EventCollector::Run() {
     }
     const HttpReply reply = transfer.Post(options_.url, headers, BodyOf(batch));
     if (stopping_) return;
-    if (reply.Succeeded() && queue.Remove(batch)) {
+    if (reply.Accepted() && queue.Remove(batch)) {
       ++sent_;
       backOff = options_.retryMin;
       continue;

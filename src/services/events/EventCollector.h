@@ -19,10 +19,12 @@ namespace services {
 //   {"dropped": 0, "events": [{"id": 1, "service": "social", "call": "activateApp",
 //                              "parameters": {}, "time": 0.02}, ...]}
 // ("dropped": events the full queue dropped since the last batch that arrived). The batch is
-// deleted from the queue only after a 2xx reply; any other reply, or none, keeps it, and the
+// deleted from the queue only after a 2xx reply (its status is enough: a body that is too
+// large, cut short or too slow does not undo it); any other reply, or none, keeps it, and the
 // worker tries again after a back-off that starts at `retryMin` and doubles up to `retryMax`.
-// A batch is sent again whole, so a collector may see an event twice only when a 2xx reply
-// was lost on the way back; it sees every event, in queue order.
+// A redirect is followed with the same post. A batch is sent again whole, so a collector may
+// see an event twice only when a 2xx reply was lost on the way back; it sees every event, in
+// queue order.
 //
 // Notify() wakes the worker when an event was queued; otherwise it looks again every
 // `idlePoll`. The destructor cancels a transfer under way and joins the worker at once;

@@ -131,9 +131,9 @@ HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::s
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
   const CURLcode code = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
   if (code == CURLE_OK) {
     reply.completed = true;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.body = std::move(state.body);
   } else if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     reply.error = "the reply is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";

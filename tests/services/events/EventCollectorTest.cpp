@@ -211,4 +211,45 @@ TEST_F(EventCollectorTest, ARedirectedBatchIsPostedWholeToWhereItPoints) {
   }
 }
 
+// The collector took the batch (2xx) but its reply's body is of no use: larger than any cap,
+// cut short, or too slow to finish in time. The batch counts as sent, once; sending it again
+// would give the collector the same events again and again.
+TEST_F(EventCollectorTest, A2xxCountsAsSentWhateverItsBodyDoes) {
+  using Provider = std::function<bool(std::size_t, std::size_t, httplib::DataSink&)>;
+  struct Case {
+    const char* name;
+    std::size_t length;
+    Provider provide;
+  };
+  const Case cases[] = {
+      {"LargerThanTheCap", 4 * 1024 * 1024,
+       [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+         const std::string block(64 * 1024, 'x');
+         return sink.write(block.data(), std::min(block.size(), 4 * 1024 * 1024 - offset));
+       }},
+      {"CutShort", 1000, [](std::size_t, std::size_t, httplib::DataSink& sink) { return sink.write("{\"ok\":", 6) && false; }},
+      {"TooSlow", 1000,
+       [](std::size_t, std::size_t, httplib::DataSink& sink) {
+         std::this_thread::sleep_for(1500ms);  // past the sender's 1 s time-out
+         return sink.write("{}", 2) && false;
+       }},
+  };
+  int next = 1;
+  for (const Case& c : cases) {
+    OddCollector collector;
+    collector.server.server().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
+      collector.Record(req);
+      res.set_content_provider(c.length, "application/json", c.provide);
+    });
+    ASSERT_TRUE(collector.server.Start());
+    Queue(next, next + 2);
+    auto sender = Start(collector.server.Url() + "/events");
+    EXPECT_TRUE(AwaitQueueEmpty()) << c.name;
+    sender.reset();
+    collector.server.Stop();
+    EXPECT_EQ(collector.Posted(), Range(next, next + 2)) << c.name;
+    next += 3;
+  }
+}
+
 }  // namespace
