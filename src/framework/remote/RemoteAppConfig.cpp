@@ -12,6 +12,23 @@ RemoteAppConfig::RemoteAppConfig(engine::Json settings) {
   if (settings.is_object()) settings_ = std::move(settings);
 }
 
+std::optional<engine::Json> RemoteAppConfig::Parse(std::string_view text, std::string& problem) {
+  bool tooDeep = false;
+  // The parser's depth is 0 at the settings object; what lies deeper than the limit is not kept.
+  const engine::Json::parser_callback_t watchDepth = [&tooDeep](int depth, engine::Json::parse_event_t, engine::Json&) {
+    if (depth <= kMaxDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  engine::Json settings = engine::Json::parse(text, watchDepth, /*allow_exceptions=*/false);
+  problem.clear();
+  if (tooDeep) problem = "nests deeper than " + std::to_string(kMaxDepth) + " levels";
+  else if (settings.is_discarded()) problem = "is not JSON";
+  else if (!settings.is_object()) problem = "is not a JSON object";
+  if (!problem.empty()) return std::nullopt;
+  return settings;
+}
+
 const engine::Json* RemoteAppConfig::Find(std::string_view key) const {
   const auto found = settings_.find(key);
   return found == settings_.end() ? nullptr : &*found;

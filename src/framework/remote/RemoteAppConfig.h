@@ -19,9 +19,19 @@ namespace Core::Remote {
 // GetJson gives a string member's text (JSON sent as a string) and any other value as JSON.
 class RemoteAppConfig {
  public:
+  // How deep a value may lie below the settings object (its own members are level 1). Deeper
+  // values are refused as they are read: writing them out again (raw text, JSON reads) recurses
+  // once a level, and a body of brackets alone would run past the stack.
+  static constexpr int kMaxDepth = 64;
+
   RemoteAppConfig() = default;
   // `settings` must be an object; anything else leaves the configuration empty.
   explicit RemoteAppConfig(engine::Json settings);
+
+  // Reads settings text as it comes from the server or the cache: a JSON object nested at most
+  // kMaxDepth deep. Otherwise nullopt, with `problem` saying what the text is instead ("is not
+  // JSON", "is not a JSON object", "nests deeper than 64 levels").
+  static std::optional<engine::Json> Parse(std::string_view text, std::string& problem);
 
   bool HasKey(std::string_view key) const;
   int GetInt(std::string_view key, int defaultValue) const;

@@ -141,10 +141,10 @@ HttpRemoteConfig::Outcome HttpRemoteConfig::OutcomeOf(const Request& request, co
     failure = reply.error;
   } else if (reply.status != 200) {
     failure = "HTTP " + std::to_string(reply.status);
+  } else if (std::optional<engine::Json> parsed = Core::Remote::RemoteAppConfig::Parse(reply.body, failure)) {
+    settings = std::move(*parsed);
   } else {
-    settings = engine::Json::parse(reply.body, nullptr, false);
-    if (settings.is_discarded()) failure = "the reply is not JSON";
-    else if (!settings.is_object()) failure = "the reply is not a JSON object";
+    failure = "the reply " + failure;
   }
   Outcome outcome;
   if (!failure.empty()) {

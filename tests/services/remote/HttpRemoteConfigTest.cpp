@@ -80,6 +80,9 @@ struct Reply {
   const char* reasonPart;   // in the warning of a failed fetch
 };
 
+// An object whose member is `depth` arrays deep.
+std::string Nested(std::size_t depth) { return "{\"a\": " + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
 std::string Oversize() {
   std::string body = "{\"padding\": \"";
   body.append(4096, 'x');
@@ -91,6 +94,8 @@ const Reply kReplies[] = {
     {"NotAnObject", [](auto&, auto&, auto& res) { res.set_content("[1, 2, 3]", "application/json"); }, false,
      "not a JSON object"},
     {"BadJson", [](auto&, auto&, auto& res) { res.set_content("{\"a\": ", "application/json"); }, false, "not JSON"},
+    {"NestedTooDeep", [](auto&, auto&, auto& res) { res.set_content(Nested(400), "application/json"); }, false,
+     "the reply nests deeper than 64 levels"},
     {"NotFound", [](auto&, auto&, auto& res) { res.status = 404; res.set_content("{}", "application/json"); }, false,
      "HTTP 404"},
     {"ServerError", [](auto&, auto&, auto& res) { res.status = 500; res.set_content("{}", "application/json"); },
@@ -239,15 +244,31 @@ TEST_F(RemoteFetch, TheCompletionArrivesAtTheNextFrameNeverInsideTheFetch) {
   EXPECT_TRUE(remote_->isDataReady);
 }
 
+// A cache that is not settings: named with what is wrong, left as it is, not used; the overlay's
+// listing of the (empty) settings still works.
 TEST_F(RemoteFetch, ACorruptCacheIsNamedLeftAloneAndNotUsed) {
-  WriteCache("{\"half\": ");
-  Boot(std::nullopt);
-  ASSERT_TRUE(RunUntilReady());
-  EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Default});
-  const std::vector<std::string> warnings = world_.log().Warnings();
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find(CacheFile().string()), std::string::npos) << warnings[0];
-  EXPECT_EQ(testing_support::FileText(CacheFile()), "{\"half\": ");
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"{\"half\": ", "is not JSON"},
+      {"[\"an\", \"array\"]", "is not a JSON object"},
+      {Nested(100000), "nests deeper than 64 levels"},  // would run past the stack once written out
+  };
+  for (const auto& c : cases) {
+    WriteCache(c.text);
+    origins_.clear();
+    world_.log().Clear();
+    if (remote_) world_.scene().DestroyImmediate(remote_->gameObject());
+    Boot(std::nullopt);
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Default}) << c.problem;
+    const std::vector<std::string> warnings = world_.log().Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.problem;
+    EXPECT_NE(warnings[0].find("the cache " + CacheFile().string() + " " + c.problem), std::string::npos) << warnings[0];
+    EXPECT_EQ(remote_->GetStats(), "");
+    EXPECT_EQ(testing_support::FileText(CacheFile()), c.text) << c.problem;
+  }
 }
 
 // A fetch stalled on a server with a long time-out: destroying the service cancels it at once,
