@@ -1,5 +1,6 @@
 #include "framework/managers/RemoteConfig.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/managers/KorvidSettings.h"
@@ -104,8 +105,10 @@ engine::Vector3 RemoteConfig::GetVector3(const std::string& key, engine::Vector3
     if (!valid) break;
     const auto found = parsed.find(name);
     if (found == parsed.end()) continue;
-    if (!found->is_number()) valid = false;
-    else *member = found->get<float>();
+    const std::optional<float> number =
+        found->is_number() ? RemoteAppConfig::ToFloat(found->get<double>()) : std::nullopt;
+    if (!number) valid = false;
+    else *member = *number;
   }
   if (valid) return vector;
   engine::Log::Error("Vector data is not valid: " + key);

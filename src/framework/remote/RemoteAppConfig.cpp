@@ -55,10 +55,15 @@ int RemoteAppConfig::GetInt(std::string_view key, int defaultValue) const {
   return static_cast<int>(std::trunc(std::clamp(*number, kLowest, kHighest)));
 }
 
+std::optional<float> RemoteAppConfig::ToFloat(double value) {
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
+}
+
 float RemoteAppConfig::GetFloat(std::string_view key, float defaultValue) const {
   const engine::Json* value = Find(key);
   const std::optional<double> number = value ? AsNumber(*value) : std::nullopt;
-  return number ? static_cast<float>(*number) : defaultValue;
+  return number ? ToFloat(*number).value_or(defaultValue) : defaultValue;
 }
 
 std::string RemoteAppConfig::GetString(std::string_view key, std::string defaultValue) const {

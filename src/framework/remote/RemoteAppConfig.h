@@ -13,9 +13,9 @@ namespace Core::Remote {
 // kept in the order the server's file lists them.
 //
 // Typed reads convert where the meaning is plain and fall back to the caller's default
-// otherwise: a number reads as int (truncated toward zero, clamped to the int range), float or
-// bool (non-zero); a bool reads as 0/1; a string holding a number or "true"/"false" reads as
-// that. GetString gives a string member as it stands and any other value as its JSON text;
+// otherwise: a number reads as int (truncated toward zero, clamped to the int range), float
+// (when a float can hold it) or bool (non-zero); a bool reads as 0/1; a string holding a number
+// or "true"/"false" reads as that. GetString gives a string member as it stands and any other value as its JSON text;
 // GetJson gives a string member's text (JSON sent as a string) and any other value as JSON.
 class RemoteAppConfig {
  public:
@@ -32,6 +32,8 @@ class RemoteAppConfig {
   // kMaxDepth deep. Otherwise nullopt, with `problem` saying what the text is instead ("is not
   // JSON", "is not a JSON object", "nests deeper than 64 levels").
   static std::optional<engine::Json> Parse(std::string_view text, std::string& problem);
+  // `value` as a float; none when it lies beyond the float range (converting it is undefined).
+  static std::optional<float> ToFloat(double value);
 
   bool HasKey(std::string_view key) const;
   int GetInt(std::string_view key, int defaultValue) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,56 @@ TEST(RemoteAppConfigParse, TakesAnObjectOfBoundedDepthAndNamesWhatElseItGot) {
       for (const std::string& key : RemoteAppConfig(*settings).GetKeys())
         EXPECT_TRUE(RemoteAppConfig(*settings).GetRawText(key)) << label;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed reads of values a server may send for any key: each read converts where the meaning is
+// plain and gives the caller's default otherwise (int -7, float -7.5, bool true).
+TEST(RemoteAppConfigReads, HostileValuesReadAsTheirPlainMeaningOrTheDefault) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::lowest();
+  struct Case {
+    const char* value;  // JSON text of the member "v"
+    int asInt;
+    float asFloat;
+    bool asBool;
+    const char* asString;
+  };
+  const Case cases[] = {
+      {"2.9", 2, 2.9f, true, "2.9"},
+      {"-2.9", -2, -2.9f, true, "-2.9"},
+      {"1e300", kMax, -7.5f, true, "1e+300"},  // no float holds it
+      {"-1e300", kMin, -7.5f, true, "-1e+300"},
+      {"3.5e38", kMax, -7.5f, true, "3.5e+38"},
+      {"1e-50", 0, 0.f, true, "1e-50"},
+      {"18446744073709551615", kMax, 1.8446744e19f, true, "18446744073709551615"},
+      {"-9223372036854775808", kMin, -9.223372e18f, true, "-9223372036854775808"},
+      {"0", 0, 0.f, false, "0"},
+      {"false", 0, 0.f, false, "false"},
+      {"\"12\"", 12, 12.f, true, "12"},
+      {"\"1e300\"", kMax, -7.5f, true, "1e300"},
+      {"\"nan\"", -7, -7.5f, true, "nan"},
+      {"\"inf\"", -7, -7.5f, true, "inf"},
+      {"\"0x10\"", -7, -7.5f, true, "0x10"},
+      {"\" 5\"", -7, -7.5f, true, " 5"},
+      {"\"false\"", -7, -7.5f, false, "false"},
+      {"\"\"", -7, -7.5f, true, ""},
+      {"null", -7, -7.5f, true, "null"},
+      {"[1]", -7, -7.5f, true, "[1]"},
+      {"{\"x\": 1}", -7, -7.5f, true, "{\"x\":1}"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::optional<engine::Json> settings = RemoteAppConfig::Parse(std::string("{\"v\": ") + c.value + "}", problem);
+    ASSERT_TRUE(settings) << c.value << ": " << problem;
+    const RemoteAppConfig config(*settings);
+    EXPECT_EQ(config.GetInt("v", -7), c.asInt) << c.value;
+    EXPECT_FLOAT_EQ(config.GetFloat("v", -7.5f), c.asFloat) << c.value;
+    EXPECT_EQ(config.GetBool("v", true), c.asBool) << c.value;
+    EXPECT_EQ(config.GetString("v", "default"), c.asString) << c.value;
   }
 }
 
