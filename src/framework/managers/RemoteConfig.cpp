@@ -117,9 +117,15 @@ engine::Vector3 RemoteConfig::GetVector3(const std::string& key, engine::Vector3
 
 std::string RemoteConfig::GetStats() {
   if (!isDataReady) return kNotReadyText;
-  const RemoteAppConfig& config = Config();
+  // One walk in the service's order: looking every key up again would cost the square of the
+  // key count, every frame the overlay shows.
   std::string stats;
-  for (const std::string& key : config.GetKeys()) stats += key + ": " + config.GetRawText(key).value_or("") + "\n";
+  for (const auto& [key, value] : Config().Settings().items()) {
+    stats += key;
+    stats += ": ";
+    stats += RemoteAppConfig::RawTextOf(value);
+    stats += '\n';
+  }
   return stats;
 }
 

@@ -96,8 +96,12 @@ std::vector<std::string> RemoteAppConfig::GetKeys() const {
 std::optional<std::string> RemoteAppConfig::GetRawText(std::string_view key) const {
   const engine::Json* value = Find(key);
   if (!value) return std::nullopt;
-  if (value->is_string()) return value->get<std::string>();
-  return value->dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  return RawTextOf(*value);
+}
+
+std::string RemoteAppConfig::RawTextOf(const engine::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 }  // namespace Core::Remote

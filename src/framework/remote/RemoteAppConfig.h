@@ -45,6 +45,9 @@ class RemoteAppConfig {
   std::vector<std::string> GetKeys() const;
   // The value as text: a string as it stands, anything else as JSON; nothing for a missing key.
   std::optional<std::string> GetRawText(std::string_view key) const;
+  // The same text for a value in hand (a walk over Settings() need not look each key up again:
+  // a look-up goes through the members one by one).
+  static std::string RawTextOf(const engine::Json& value);
 
   const engine::Json& Settings() const { return settings_; }
 
