@@ -59,6 +59,24 @@ std::string HttpTransfer::SchemeOf(std::string_view url) {
   return scheme == "http" || scheme == "https" ? scheme : std::string{};
 }
 
+std::string HttpTransfer::Redacted(std::string_view url) {
+  const std::size_t separator = url.find("://");
+  const std::size_t hostStart = separator == std::string_view::npos ? 0 : separator + 3;
+  const std::size_t pathStart = std::min(url.find_first_of("/?#", hostStart), url.size());
+  std::string_view authority = url.substr(hostStart, pathStart - hostStart);
+  std::string shown(url.substr(0, hostStart));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    shown += "***";
+    authority.remove_prefix(at);  // "@host" stays
+  }
+  shown += authority;
+  const std::string_view rest = url.substr(pathStart);
+  const std::size_t query = rest.find('?');
+  shown += rest.substr(0, query);
+  if (query != std::string_view::npos) shown += "?***";
+  return shown;
+}
+
 HttpReply HttpTransfer::Get(const std::string& url, const std::vector<std::string>& headers) const {
   return Perform(url, headers, nullptr);
 }
@@ -74,7 +92,7 @@ HttpReply HttpTransfer::Post(const std::string& url, const std::vector<std::stri
 HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::string>&, const std::string_view*) const {
   (void)cancel_;  // nothing to cancel
   HttpReply reply;
-  reply.error = "the browser build cannot wait for " + url;
+  reply.error = "the browser build cannot wait for " + Redacted(url);
   return reply;
 }
 #else
@@ -83,7 +101,7 @@ HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::s
   HttpReply reply;
   const std::string scheme = SchemeOf(url);
   if (scheme.empty()) {
-    reply.error = "only http and https URLs are fetched (got '" + url + "')";
+    reply.error = "only http and https URLs are fetched (got '" + Redacted(url) + "')";
     return reply;
   }
   InitialiseCurlOnce();

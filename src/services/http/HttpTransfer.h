@@ -24,6 +24,9 @@ class HttpTransfer {
 
   // "http" or "https" for a URL of those schemes (any letter case); empty otherwise.
   static std::string SchemeOf(std::string_view url);
+  // The URL as a log line may show it: a user name and password ("user:secret@") and the query
+  // (where services put their keys) are written "***".
+  static std::string Redacted(std::string_view url);
 
  private:
   HttpReply Perform(const std::string& url, const std::vector<std::string>& headers, const std::string_view* body) const;

@@ -62,7 +62,8 @@ std::optional<std::string> HttpRemoteConfig::RequestUrl(
   std::string base = *options_.baseUrl;
   if (HttpTransfer::SchemeOf(base).empty()) {
     notes.emplace_back(engine::LogSeverity::Warning,
-                       std::string(kLogPrefix) + "the URL '" + base + "' is not an http or https URL; nothing is fetched");
+                       std::string(kLogPrefix) + "the URL '" + HttpTransfer::Redacted(base) +
+                           "' is not an http or https URL; nothing is fetched");
     return std::nullopt;
   }
   if (!IsSafeEnvironmentName(environment_)) {
@@ -149,7 +150,7 @@ HttpRemoteConfig::Outcome HttpRemoteConfig::OutcomeOf(const Request& request, co
   Outcome outcome;
   if (!failure.empty()) {
     outcome.notes.emplace_back(engine::LogSeverity::Warning,
-                               std::string(kLogPrefix) + "fetching " + request.url + " failed: " + failure);
+                               std::string(kLogPrefix) + "fetching " + HttpTransfer::Redacted(request.url) + " failed: " + failure);
     return FromCache(request.cacheFile, std::move(outcome));
   }
   outcome.origin = ConfigOrigin::Remote;

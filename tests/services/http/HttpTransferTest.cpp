@@ -149,6 +149,26 @@ TEST_P(HttpTransferHostile, EndsInTimeAndSaysWhatCameBack) {
 INSTANTIATE_TEST_SUITE_P(Table, HttpTransferHostile, ::testing::ValuesIn(kHostileReplies),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a log line shows of a URL: no user name or password, no query.
+TEST(HttpTransfer, RedactedUrlsKeepNoCredentialOrQuery) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"https://collector.example/events", "https://collector.example/events"},
+      {"https://user:hunter2@collector.example:8443/events", "https://***@collector.example:8443/events"},
+      {"https://token@collector.example", "https://***@collector.example"},
+      {"https://a@b:c@collector.example/x", "https://***@collector.example/x"},
+      {"https://collector.example/events?key=hunter2&x=1", "https://collector.example/events?***"},
+      {"https://collector.example?key=hunter2", "https://collector.example?***"},
+      {"https://collector.example/a@b", "https://collector.example/a@b"},  // an @ in the path is no credential
+      {"ftp://user:hunter2@files.example/", "ftp://***@files.example/"},
+      {"user:hunter2@files.example/x", "***@files.example/x"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HttpTransfer::Redacted(c.url), c.shown) << c.url;
+}
+
 // A server that speaks plain HTTP where TLS was asked for (it answers the handshake with a 400
 // page): the transfer fails and says so.
 TEST(HttpTransfer, PlainHttpWhereTlsWasExpectedFailsNamingTheHandshake) {

@@ -233,6 +233,36 @@ TEST_F(RemoteFetch, NoUrlAnotherSchemeOrAnUnsafeEnvironmentSendNothing) {
   EXPECT_EQ(requests.load(), 0);
 }
 
+// A password or key in the configured URL is sent, and never written to the log.
+TEST_F(RemoteFetch, ACredentialInTheUrlIsNeverLogged) {
+  LoopbackServer server;
+  std::string authorization;
+  server.server().Get("/production.json", [&](const httplib::Request& req, httplib::Response& res) {
+    authorization = req.get_header_value("Authorization");
+    res.status = 503;
+  });
+  ASSERT_TRUE(server.Start());
+  const std::string port = std::to_string(server.Port());
+  const struct {
+    std::string url;
+    std::string shown;
+  } cases[] = {
+      {"http://player:hunter2@127.0.0.1:" + port, "fetching http://***@127.0.0.1:" + port + "/production.json failed"},
+      {"ftp://player:hunter2@127.0.0.1:" + port, "the URL 'ftp://***@127.0.0.1:" + port + "' is not an http"},
+  };
+  for (const auto& c : cases) {
+    world_.log().Clear();
+    if (remote_) world_.scene().DestroyImmediate(remote_->gameObject());
+    Boot(c.url);
+    ASSERT_TRUE(RunUntilReady());
+    const std::vector<std::string> warnings = world_.log().Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.url;
+    EXPECT_NE(warnings[0].find(c.shown), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("hunter2"), std::string::npos) << warnings[0];
+  }
+  EXPECT_EQ(authorization, "Basic cGxheWVyOmh1bnRlcjI=") << "the credential itself still goes to the server";
+}
+
 TEST_F(RemoteFetch, TheCompletionArrivesAtTheNextFrameNeverInsideTheFetch) {
   Boot(std::nullopt);
   world_.Step();  // RemoteConfig fetched before its first frame
