@@ -263,6 +263,27 @@ TEST_F(RemoteFetch, ACredentialInTheUrlIsNeverLogged) {
   EXPECT_EQ(authorization, "Basic cGxheWVyOmh1bnRlcjI=") << "the credential itself still goes to the server";
 }
 
+// A server that redirects to another host gets its settings fetched from there, but the
+// credential of the configured URL stays with the host it was given for.
+TEST_F(RemoteFetch, ARedirectToAnotherHostCarriesNoCredential) {
+  LoopbackServer elsewhere;
+  std::string authorization = "none yet";
+  elsewhere.server().Get("/production.json", [&](const httplib::Request& req, httplib::Response& res) {
+    authorization = req.get_header_value("Authorization");
+    res.set_content(kFresh, "application/json");
+  });
+  ASSERT_TRUE(elsewhere.Start());
+  LoopbackServer server;
+  server.server().Get("/production.json", [&](const auto&, auto& res) {
+    res.set_redirect("http://localhost:" + std::to_string(elsewhere.Port()) + "/production.json");
+  });
+  ASSERT_TRUE(server.Start());
+  Boot("http://player:hunter2@127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Remote});
+  EXPECT_EQ(authorization, "");
+}
+
 TEST_F(RemoteFetch, TheCompletionArrivesAtTheNextFrameNeverInsideTheFetch) {
   Boot(std::nullopt);
   world_.Step();  // RemoteConfig fetched before its first frame
