@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/core/FrameHandOver.h"
 #include "services/events/EventQueue.h"
 #include "services/http/HttpLimits.h"
 
@@ -27,8 +29,11 @@ namespace services {
 // queue order.
 //
 // Notify() wakes the worker when an event was queued; otherwise it looks again every
-// `idlePoll`. The destructor cancels a transfer under way and joins the worker at once;
-// whatever was not sent stays queued for the next session.
+// `idlePoll`. The first failed attempt after a success (or the start) is named in one warning,
+// "Service events: posting to <URL> failed (<why>); ...", logged on the frame thread of the
+// engine that was running when the collector was made (none: nothing is logged); the retries
+// of the same outage say nothing more. The destructor cancels a transfer under way and joins
+// the worker at once; whatever was not sent stays queued for the next session.
 class EventCollector {
  public:
   struct Options {
@@ -58,9 +63,12 @@ class EventCollector {
   // Waits up to `duration`, or until stopped (or, with `wakeOnNotify`, an event is queued);
   // false once stopping. A back-off does not end early for new events.
   bool Wait(std::chrono::milliseconds duration, bool wakeOnNotify);
+  // Hands the warning for a failed post to the frame thread (the log is the frame thread's).
+  void WarnOfFailure(const std::string& reason) const;
 
   std::filesystem::path queueFile_;
   Options options_;
+  std::weak_ptr<engine::FrameHandOver> handOver_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool notified_ = false;

@@ -15,6 +15,7 @@
 #include "services/events/EventQueue.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
+#include "support/World.h"
 
 using services::EventCollector;
 using services::EventQueue;
@@ -250,6 +251,33 @@ TEST_F(EventCollectorTest, A2xxCountsAsSentWhateverItsBodyDoes) {
     EXPECT_EQ(collector.Posted(), Range(next, next + 2)) << c.name;
     next += 3;
   }
+}
+
+// Each outage of the collector is named once, on the frame thread, however often it retries.
+TEST_F(EventCollectorTest, EachOutageIsNamedInOneWarning) {
+  testing_support::World world;  // the engine the warnings are logged through
+  Collector collector([](int post) { return post < 3 ? 404 : (post == 3 ? 200 : (post < 6 ? 503 : 200)); });
+  ASSERT_TRUE(collector.Start());
+  Queue(1, 2);
+  auto sender = Start(collector.Url());
+  const auto stepUntil = [&](std::size_t accepted) {
+    for (int i = 0; i < 1000 && collector.Accepted().size() < accepted; ++i) {
+      world.Step();
+      std::this_thread::sleep_for(5ms);
+    }
+    world.Step();  // what the worker handed over meanwhile
+  };
+  stepUntil(2);
+  Queue(3, 4);
+  sender->Notify();
+  stepUntil(4);
+  sender.reset();
+  EXPECT_EQ(collector.Accepted(), Range(1, 4));
+  const std::string url = collector.Url();
+  EXPECT_EQ(world.log().Warnings(),
+            (std::vector<std::string>{
+                "Service events: posting to " + url + " failed (HTTP 404); the events stay queued and are sent again later",
+                "Service events: posting to " + url + " failed (HTTP 503); the events stay queued and are sent again later"}));
 }
 
 }  // namespace
