@@ -87,7 +87,13 @@ const HostileReply kHostileReplies[] = {
     {"ChunksNeverEnd",
      [](RawReplyServer& s, int c) {
        Say(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
-       while (!s.Stopping() && RawReplyServer::Send(c, "0\r\n")) std::this_thread::sleep_for(1ms);
+       while (!s.Stopping() && RawReplyServer::Send(c, "1\r\nx\r\n")) std::this_thread::sleep_for(50ms);
+     },
+     false, 0, "", "timed out"},
+    {"TrailersNeverEnd",
+     [](RawReplyServer& s, int c) {
+       Say(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n");
+       while (!s.Stopping() && RawReplyServer::Send(c, "X-Trailer: 1\r\n")) std::this_thread::sleep_for(1ms);
      },
      false, 0, "", ""},
     {"ContinueThenOk",
