@@ -15,8 +15,9 @@ namespace Core::Remote {
 // Typed reads convert where the meaning is plain and fall back to the caller's default
 // otherwise: a number reads as int (truncated toward zero, clamped to the int range), float
 // (when a float can hold it) or bool (non-zero); a bool reads as 0/1; a string holding a number
-// or "true"/"false" reads as that. GetString gives a string member as it stands and any other value as its JSON text;
-// GetJson gives a string member's text (JSON sent as a string) and any other value as JSON.
+// or "true"/"false" reads as that. GetString gives a string member as it stands and any other
+// value as its JSON text; GetJson gives a string member's text (JSON sent as a string) and any
+// other value as JSON.
 class RemoteAppConfig {
  public:
   // How deep a value may lie below the settings object (its own members are level 1). Deeper
