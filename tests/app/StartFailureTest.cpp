@@ -43,6 +43,14 @@ const BrokenStart kBrokenStarts[] = {
     {"a broken main scene", "scenes/Main.json", R"({"objects": [{"layer": 40}]})",
      "the boot scene did not bring up the main scene: assets/scenes/Main.json: /objects/0/layer: a layer is from 0 "
      "to 31, got 40"},
+    {"a remote-settings fetch without a time-out", "settings/Services.json",
+     R"({"type": "ServiceSettings", "remoteConfigTimeout": 0})",
+     "the settings asset 'Services' could not be read (see the log): assets/settings/Services.json: "
+     "/remoteConfigTimeout: expected a number from 0.01 to 600, got 0"},
+    {"a collector retrying without a pause", "settings/Services.json",
+     R"({"type": "ServiceSettings", "collectorRetryMin": 0})",
+     "the settings asset 'Services' could not be read (see the log): assets/settings/Services.json: "
+     "/collectorRetryMin: expected a number from 0.01 to 86400, got 0"},
     {"broken physics settings", "settings/Physics2D.json", R"({"type": "Physics2DSettings", "gravity": [0, -1e9]})",
      "the settings asset 'Physics2D' could not be read: assets/settings/Physics2D.json: /gravity/1: expected a "
      "number from -1000 to 1000, got -1000000000"},

@@ -28,7 +28,9 @@ std::optional<LevelRemote> LevelRemote::Parse(const std::string& text, std::stri
   LevelRemote funnel;
   for (const engine::Json& key : *keys) {
     if (!key.is_string()) {
-      error = "\"levelKeys\" holds " + key.dump() + ", which is not a string";
+      // A structure is named, not written out: it may nest deeper than writing can recurse.
+      const std::string what = key.is_primitive() ? key.dump() : std::string(key.is_array() ? "an array" : "an object");
+      error = "\"levelKeys\" holds " + what + ", which is not a string";
       return std::nullopt;
     }
     funnel.levelKeys.push_back(key.get<std::string>());

@@ -1,5 +1,6 @@
 #include "framework/managers/RemoteConfig.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/managers/KorvidSettings.h"
@@ -104,8 +105,10 @@ engine::Vector3 RemoteConfig::GetVector3(const std::string& key, engine::Vector3
     if (!valid) break;
     const auto found = parsed.find(name);
     if (found == parsed.end()) continue;
-    if (!found->is_number()) valid = false;
-    else *member = found->get<float>();
+    const std::optional<float> number =
+        found->is_number() ? RemoteAppConfig::ToFloat(found->get<double>()) : std::nullopt;
+    if (!number) valid = false;
+    else *member = *number;
   }
   if (valid) return vector;
   engine::Log::Error("Vector data is not valid: " + key);
@@ -114,9 +117,15 @@ engine::Vector3 RemoteConfig::GetVector3(const std::string& key, engine::Vector3
 
 std::string RemoteConfig::GetStats() {
   if (!isDataReady) return kNotReadyText;
-  const RemoteAppConfig& config = Config();
+  // One walk in the service's order: looking every key up again would cost the square of the
+  // key count, every frame the overlay shows.
   std::string stats;
-  for (const std::string& key : config.GetKeys()) stats += key + ": " + config.GetRawText(key).value_or("") + "\n";
+  for (const auto& [key, value] : Config().Settings().items()) {
+    stats += key;
+    stats += ": ";
+    stats += RemoteAppConfig::RawTextOf(value);
+    stats += '\n';
+  }
   return stats;
 }
 

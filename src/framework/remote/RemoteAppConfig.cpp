@@ -12,6 +12,23 @@ RemoteAppConfig::RemoteAppConfig(engine::Json settings) {
   if (settings.is_object()) settings_ = std::move(settings);
 }
 
+std::optional<engine::Json> RemoteAppConfig::Parse(std::string_view text, std::string& problem) {
+  bool tooDeep = false;
+  // The parser's depth is 0 at the settings object; what lies deeper than the limit is not kept.
+  const engine::Json::parser_callback_t watchDepth = [&tooDeep](int depth, engine::Json::parse_event_t, engine::Json&) {
+    if (depth <= kMaxDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  engine::Json settings = engine::Json::parse(text, watchDepth, /*allow_exceptions=*/false);
+  problem.clear();
+  if (tooDeep) problem = "nests deeper than " + std::to_string(kMaxDepth) + " levels";
+  else if (settings.is_discarded()) problem = "is not JSON";
+  else if (!settings.is_object()) problem = "is not a JSON object";
+  if (!problem.empty()) return std::nullopt;
+  return settings;
+}
+
 const engine::Json* RemoteAppConfig::Find(std::string_view key) const {
   const auto found = settings_.find(key);
   return found == settings_.end() ? nullptr : &*found;
@@ -38,10 +55,15 @@ int RemoteAppConfig::GetInt(std::string_view key, int defaultValue) const {
   return static_cast<int>(std::trunc(std::clamp(*number, kLowest, kHighest)));
 }
 
+std::optional<float> RemoteAppConfig::ToFloat(double value) {
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
+}
+
 float RemoteAppConfig::GetFloat(std::string_view key, float defaultValue) const {
   const engine::Json* value = Find(key);
   const std::optional<double> number = value ? AsNumber(*value) : std::nullopt;
-  return number ? static_cast<float>(*number) : defaultValue;
+  return number ? ToFloat(*number).value_or(defaultValue) : defaultValue;
 }
 
 std::string RemoteAppConfig::GetString(std::string_view key, std::string defaultValue) const {
@@ -74,8 +96,12 @@ std::vector<std::string> RemoteAppConfig::GetKeys() const {
 std::optional<std::string> RemoteAppConfig::GetRawText(std::string_view key) const {
   const engine::Json* value = Find(key);
   if (!value) return std::nullopt;
-  if (value->is_string()) return value->get<std::string>();
-  return value->dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+  return RawTextOf(*value);
+}
+
+std::string RemoteAppConfig::RawTextOf(const engine::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 }  // namespace Core::Remote

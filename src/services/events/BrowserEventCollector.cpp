@@ -44,7 +44,7 @@ struct BrowserEventCollector::State : std::enable_shared_from_this<State> {
 
   void Answered(const EventQueue::Batch& batch, const HttpReply& reply) {
     inFlight = false;
-    if (reply.Succeeded() && queue->Remove(batch)) {
+    if (reply.Accepted() && queue->Remove(batch)) {
       ++sent;
       backOff = options.retryMin;
       SendLater(std::chrono::milliseconds(0));

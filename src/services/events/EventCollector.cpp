@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "services/http/HttpTransfer.h"
 
 namespace services {
 
 EventCollector::EventCollector(std::filesystem::path queueFile, Options options)
     : queueFile_(std::move(queueFile)), options_(std::move(options)) {
+  if (const engine::Engine* engine = engine::Engine::Current()) handOver_ = engine->handOver();
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -48,11 +51,20 @@ std::string EventCollector::BodyOf(const EventQueue::Batch& batch) {
   return body.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
+void EventCollector::WarnOfFailure(const std::string& reason) const {
+  const std::shared_ptr<engine::FrameHandOver> handOver = handOver_.lock();
+  if (!handOver) return;
+  const std::string text = "Service events: posting to " + HttpTransfer::Redacted(options_.url) + " failed (" +
+                           reason + "); the events stay queued and are sent again later";
+  handOver->Post([text] { engine::Log::Warning(text); });
+}
+
 void EventCollector::Run() {
   EventQueue queue(queueFile_);
   const HttpTransfer transfer(options_.limits, &stopping_);
   const std::vector<std::string> headers = {"Content-Type: application/json"};
   std::chrono::milliseconds backOff = options_.retryMin;
+  bool failing = false;  // since the last batch that arrived
   while (!stopping_) {
     const EventQueue::Batch batch = queue.Peek(std::max<std::size_t>(1, options_.batchSize));
     if (batch.Empty()) {
@@ -61,12 +73,15 @@ void EventCollector::Run() {
     }
     const HttpReply reply = transfer.Post(options_.url, headers, BodyOf(batch));
     if (stopping_) return;
-    if (reply.Succeeded() && queue.Remove(batch)) {
+    if (reply.Accepted() && queue.Remove(batch)) {
       ++sent_;
       backOff = options_.retryMin;
+      failing = false;
       continue;
     }
     ++failed_;
+    if (!failing) WarnOfFailure(reply.Accepted() ? "the sent batch could not be taken off the queue" : reply.Describe());
+    failing = true;
     if (!Wait(backOff, false)) return;
     backOff = std::min(options_.retryMax, backOff * 2);
   }

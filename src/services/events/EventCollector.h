@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/core/FrameHandOver.h"
 #include "services/events/EventQueue.h"
 #include "services/http/HttpLimits.h"
 
@@ -19,14 +21,19 @@ namespace services {
 //   {"dropped": 0, "events": [{"id": 1, "service": "social", "call": "activateApp",
 //                              "parameters": {}, "time": 0.02}, ...]}
 // ("dropped": events the full queue dropped since the last batch that arrived). The batch is
-// deleted from the queue only after a 2xx reply; any other reply, or none, keeps it, and the
+// deleted from the queue only after a 2xx reply (its status is enough: a body that is too
+// large, cut short or too slow does not undo it); any other reply, or none, keeps it, and the
 // worker tries again after a back-off that starts at `retryMin` and doubles up to `retryMax`.
-// A batch is sent again whole, so a collector may see an event twice only when a 2xx reply
-// was lost on the way back; it sees every event, in queue order.
+// A redirect is followed with the same post. A batch is sent again whole, so a collector may
+// see an event twice only when a 2xx reply was lost on the way back; it sees every event, in
+// queue order.
 //
 // Notify() wakes the worker when an event was queued; otherwise it looks again every
-// `idlePoll`. The destructor cancels a transfer under way and joins the worker at once;
-// whatever was not sent stays queued for the next session.
+// `idlePoll`. The first failed attempt after a success (or the start) is named in one warning,
+// "Service events: posting to <URL> failed (<why>); ...", logged on the frame thread of the
+// engine that was running when the collector was made (none: nothing is logged); the retries
+// of the same outage say nothing more. The destructor cancels a transfer under way and joins
+// the worker at once; whatever was not sent stays queued for the next session.
 class EventCollector {
  public:
   struct Options {
@@ -56,9 +63,12 @@ class EventCollector {
   // Waits up to `duration`, or until stopped (or, with `wakeOnNotify`, an event is queued);
   // false once stopping. A back-off does not end early for new events.
   bool Wait(std::chrono::milliseconds duration, bool wakeOnNotify);
+  // Hands the warning for a failed post to the frame thread (the log is the frame thread's).
+  void WarnOfFailure(const std::string& reason) const;
 
   std::filesystem::path queueFile_;
   Options options_;
+  std::weak_ptr<engine::FrameHandOver> handOver_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool notified_ = false;

@@ -12,12 +12,13 @@ EventPipeline::EventPipeline(Options options) : options_(std::move(options)) {
   if (!options_.dataFolder) {
     queue_ = std::make_unique<EventQueue>();
     if (options_.collector)
-      engine::Log::Warning("Service events: without a data folder nothing is sent to " + options_.collector->url);
+      engine::Log::Warning("Service events: without a data folder nothing is sent to " +
+                           HttpTransfer::Redacted(options_.collector->url));
     return;
   }
   queue_ = std::make_unique<EventQueue>(QueueFile(), options_.capacity);
   if (options_.collector && HttpTransfer::SchemeOf(options_.collector->url).empty()) {
-    engine::Log::Warning("Service events: the collector URL '" + options_.collector->url +
+    engine::Log::Warning("Service events: the collector URL '" + HttpTransfer::Redacted(options_.collector->url) +
                          "' is not an http or https URL; events stay queued");
     return;
   }

@@ -26,6 +26,7 @@ void Finish(emscripten_fetch_t* fetch, bool answered) {
   if (answered && fetch->status != 0) {
     if (static_cast<std::size_t>(fetch->numBytes) > transfer->maxBodyBytes) {
       reply.error = "the reply is larger than " + std::to_string(transfer->maxBodyBytes) + " bytes";
+      reply.status = fetch->status;  // the status did arrive
     } else {
       reply.completed = true;
       reply.status = fetch->status;

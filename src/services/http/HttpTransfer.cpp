@@ -59,6 +59,24 @@ std::string HttpTransfer::SchemeOf(std::string_view url) {
   return scheme == "http" || scheme == "https" ? scheme : std::string{};
 }
 
+std::string HttpTransfer::Redacted(std::string_view url) {
+  const std::size_t separator = url.find("://");
+  const std::size_t hostStart = separator == std::string_view::npos ? 0 : separator + 3;
+  const std::size_t pathStart = std::min(url.find_first_of("/?#", hostStart), url.size());
+  std::string_view authority = url.substr(hostStart, pathStart - hostStart);
+  std::string shown(url.substr(0, hostStart));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    shown += "***";
+    authority.remove_prefix(at);  // "@host" stays
+  }
+  shown += authority;
+  const std::string_view rest = url.substr(pathStart);
+  const std::size_t query = rest.find('?');
+  shown += rest.substr(0, query);
+  if (query != std::string_view::npos) shown += "?***";
+  return shown;
+}
+
 HttpReply HttpTransfer::Get(const std::string& url, const std::vector<std::string>& headers) const {
   return Perform(url, headers, nullptr);
 }
@@ -74,7 +92,7 @@ HttpReply HttpTransfer::Post(const std::string& url, const std::vector<std::stri
 HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::string>&, const std::string_view*) const {
   (void)cancel_;  // nothing to cancel
   HttpReply reply;
-  reply.error = "the browser build cannot wait for " + url;
+  reply.error = "the browser build cannot wait for " + Redacted(url);
   return reply;
 }
 #else
@@ -83,7 +101,7 @@ HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::s
   HttpReply reply;
   const std::string scheme = SchemeOf(url);
   if (scheme.empty()) {
-    reply.error = "only http and https URLs are fetched (got '" + url + "')";
+    reply.error = "only http and https URLs are fetched (got '" + Redacted(url) + "')";
     return reply;
   }
   InitialiseCurlOnce();
@@ -123,14 +141,17 @@ HttpReply HttpTransfer::Perform(const std::string& url, const std::vector<std::s
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    // A redirected post stays a post with its body: turned into a GET, the page at the new
+    // address would answer for content that never reached it.
+    curl_easy_setopt(handle, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
   }
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
   const CURLcode code = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
   if (code == CURLE_OK) {
     reply.completed = true;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.body = std::move(state.body);
   } else if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     reply.error = "the reply is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";

@@ -12,7 +12,7 @@ namespace services {
 
 // One blocking HTTP request on libcurl, for worker threads: http and https only, bounded by
 // HttpLimits (connect and total time-outs, a body size cap checked while the body arrives),
-// redirects only to the same scheme, no signals. `cancel`, when given, is polled during the
+// redirects only to the same scheme (a post stays a post, body and all), no signals. `cancel`, when given, is polled during the
 // transfer; setting it ends the transfer within a fraction of a second (shutting down never
 // waits for a time-out).
 class HttpTransfer {
@@ -24,6 +24,9 @@ class HttpTransfer {
 
   // "http" or "https" for a URL of those schemes (any letter case); empty otherwise.
   static std::string SchemeOf(std::string_view url);
+  // The URL as a log line may show it: a user name and password ("user:secret@") and the query
+  // (where services put their keys) are written "***".
+  static std::string Redacted(std::string_view url);
 
  private:
   HttpReply Perform(const std::string& url, const std::vector<std::string>& headers, const std::string_view* body) const;

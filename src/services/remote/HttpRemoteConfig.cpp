@@ -62,7 +62,8 @@ std::optional<std::string> HttpRemoteConfig::RequestUrl(
   std::string base = *options_.baseUrl;
   if (HttpTransfer::SchemeOf(base).empty()) {
     notes.emplace_back(engine::LogSeverity::Warning,
-                       std::string(kLogPrefix) + "the URL '" + base + "' is not an http or https URL; nothing is fetched");
+                       std::string(kLogPrefix) + "the URL '" + HttpTransfer::Redacted(base) +
+                           "' is not an http or https URL; nothing is fetched");
     return std::nullopt;
   }
   if (!IsSafeEnvironmentName(environment_)) {
@@ -141,15 +142,15 @@ HttpRemoteConfig::Outcome HttpRemoteConfig::OutcomeOf(const Request& request, co
     failure = reply.error;
   } else if (reply.status != 200) {
     failure = "HTTP " + std::to_string(reply.status);
+  } else if (std::optional<engine::Json> parsed = Core::Remote::RemoteAppConfig::Parse(reply.body, failure)) {
+    settings = std::move(*parsed);
   } else {
-    settings = engine::Json::parse(reply.body, nullptr, false);
-    if (settings.is_discarded()) failure = "the reply is not JSON";
-    else if (!settings.is_object()) failure = "the reply is not a JSON object";
+    failure = "the reply " + failure;
   }
   Outcome outcome;
   if (!failure.empty()) {
     outcome.notes.emplace_back(engine::LogSeverity::Warning,
-                               std::string(kLogPrefix) + "fetching " + request.url + " failed: " + failure);
+                               std::string(kLogPrefix) + "fetching " + HttpTransfer::Redacted(request.url) + " failed: " + failure);
     return FromCache(request.cacheFile, std::move(outcome));
   }
   outcome.origin = ConfigOrigin::Remote;

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "framework/remote/RemoteAppConfig.h"
+
 namespace services {
 
 namespace {
@@ -42,11 +44,8 @@ std::optional<engine::Json> RemoteConfigCache::Read(std::string& problem) const 
   }
   std::ostringstream text;
   text << in.rdbuf();
-  engine::Json settings = engine::Json::parse(text.str(), nullptr, false);
-  if (!settings.is_object()) {
-    problem = "the cache " + file_.string() + " is not a JSON object; it is left as it is and not used";
-    return std::nullopt;
-  }
+  std::optional<engine::Json> settings = Core::Remote::RemoteAppConfig::Parse(text.str(), problem);
+  if (!settings) problem = "the cache " + file_.string() + " " + problem + "; it is left as it is and not used";
   return settings;
 }
 

@@ -19,7 +19,7 @@ class RemoteConfigCache {
   const std::filesystem::path& File() const { return file_; }
 
   // The cached settings: nullopt when there is no file (problem empty) or when the file cannot
-  // be read or is not a JSON object (problem says which and why).
+  // be read or is not settings (RemoteAppConfig::Parse; problem says which and why).
   std::optional<engine::Json> Read(std::string& problem) const;
   // Replaces the cache with `body` (a JSON object already checked); false with the reason.
   bool Write(std::string_view body, std::string& problem) const;

@@ -216,6 +216,12 @@ TEST(LevelManagerLoad, LoadingAnEmptyPlayOrderLaterReadsNothing) {
   EXPECT_EQ(w.loads, 0);
 }
 
+// A funnel text whose first key is an array nested 100000 deep.
+std::string DeeplyNestedKeys() {
+  constexpr std::size_t kDepth = 100000;
+  return "{\"levelKeys\": [" + std::string(kDepth, '[') + std::string(kDepth, ']') + "]}";
+}
+
 // The funnel text (the remote "levelFunnel") over a catalogue of five: the play order in force
 // and what was logged.
 TEST(LevelManagerFunnel, FunnelTextsReplaceTheOrderOnlyWhenEveryNameIsKnown) {
@@ -245,6 +251,8 @@ TEST(LevelManagerFunnel, FunnelTextsReplaceTheOrderOnlyWhenEveryNameIsKnown) {
       {"not an object", engine::Json("[\"A\"]"), five, authored, {unusable + "it is not a JSON object" + kept}, {}},
       {"keys not strings", engine::Json{{"levelKeys", {1, 2}}}, five, authored,
        {unusable + "\"levelKeys\" holds 1, which is not a string" + kept}, {}},
+      {"a key nested far too deep to write out", engine::Json(DeeplyNestedKeys()), five, authored,
+       {unusable + "\"levelKeys\" holds an array, which is not a string" + kept}, {}},
       {"keys not an array", engine::Json{{"levelKeys", "A"}}, five, authored,
        {unusable + "\"levelKeys\" is not an array" + kept}, {}},
       {"unknown name", engine::Json{{"levelKeys", {"C", "X", "A"}}}, five, authored, {},

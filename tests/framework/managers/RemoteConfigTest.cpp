@@ -169,7 +169,8 @@ TEST(RemoteConfigLookups, TypedReadsVectorsAndWarnings) {
                           {"empty", "{}"},
                           {"notJson", "north-west"},
                           {"notObject", "[1, 2, 3]"},
-                          {"badMember", {{"x", "one"}}}});
+                          {"badMember", {{"x", "one"}}},
+                          {"hugeMember", {{"x", 1e300}}}});
   RemoteConfig& r = *boot.remote;
   testing_support::LogCapture& log = boot.world.log();
 
@@ -202,7 +203,7 @@ TEST(RemoteConfigLookups, TypedReadsVectorsAndWarnings) {
   EXPECT_EQ(r.GetVector3("partial", {9, 9, 9}), engine::Vector3(0, 4, 0)) << "absent members read as 0";
   EXPECT_EQ(r.GetVector3("empty", {9, 9, 9}), engine::Vector3(0, 0, 0));
   EXPECT_TRUE(log.Lines().empty());
-  for (const char* bad : {"notJson", "notObject", "badMember", "count"}) {
+  for (const char* bad : {"notJson", "notObject", "badMember", "hugeMember", "count"}) {
     log.Clear();
     EXPECT_EQ(r.GetVector3(bad, {7, 8, 9}), engine::Vector3(7, 8, 9)) << bad;
     EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("Vector data is not valid: ") + bad});

@@ -15,6 +15,7 @@
 #include "services/events/EventQueue.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
+#include "support/World.h"
 
 using services::EventCollector;
 using services::EventQueue;
@@ -165,6 +166,118 @@ TEST_F(EventCollectorTest, DropsOfAFullQueueAreReportedWithTheNextBatch) {
   ASSERT_FALSE(posts.empty());
   EXPECT_EQ(posts[0].body["dropped"], 3);
   EXPECT_EQ(collector.Accepted(), Range(4, 5));
+}
+
+// A collector whose replies misbehave, recording the events of every post it receives.
+struct OddCollector {
+  testing_support::LoopbackServer server;
+  std::mutex mutex;
+  std::vector<int> posted;  // event numbers, once per post that carried them
+  std::atomic<int> pagesServed{0};
+  void Record(const httplib::Request& req) {
+    const engine::Json body = engine::Json::parse(req.body, nullptr, false);
+    std::lock_guard lock(mutex);
+    if (body.is_object())
+      for (const auto& event : body["events"]) posted.push_back(event["parameters"]["n"].get<int>());
+  }
+  std::vector<int> Posted() {
+    std::lock_guard lock(mutex);
+    return posted;
+  }
+};
+
+// A collector that moved answers each post with a redirect: the batch must reach the new
+// address whole, as a post; taking the page found there for an answer would lose it.
+TEST_F(EventCollectorTest, ARedirectedBatchIsPostedWholeToWhereItPoints) {
+  int next = 1;
+  for (const int status : {301, 302, 303, 307, 308}) {
+    OddCollector collector;
+    collector.server.server().Post("/events", [&](const auto&, auto& res) { res.set_redirect("/moved", status); });
+    collector.server.server().Get("/moved", [&](const auto&, auto& res) {
+      ++collector.pagesServed;
+      res.set_content("<html>we moved</html>", "text/html");
+    });
+    collector.server.server().Post("/moved", [&](const httplib::Request& req, auto& res) {
+      collector.Record(req);
+      res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(collector.server.Start());
+    Queue(next, next + 2);
+    auto sender = Start(collector.server.Url() + "/events");
+    EXPECT_TRUE(AwaitQueueEmpty()) << status;
+    sender.reset();
+    EXPECT_EQ(collector.Posted(), Range(next, next + 2)) << status;
+    EXPECT_EQ(collector.pagesServed.load(), 0) << status;
+    next += 3;
+  }
+}
+
+// The collector took the batch (2xx) but its reply's body is of no use: larger than any cap,
+// cut short, or too slow to finish in time. The batch counts as sent, once; sending it again
+// would give the collector the same events again and again.
+TEST_F(EventCollectorTest, A2xxCountsAsSentWhateverItsBodyDoes) {
+  using Provider = std::function<bool(std::size_t, std::size_t, httplib::DataSink&)>;
+  struct Case {
+    const char* name;
+    std::size_t length;
+    Provider provide;
+  };
+  const Case cases[] = {
+      {"LargerThanTheCap", 4 * 1024 * 1024,
+       [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+         const std::string block(64 * 1024, 'x');
+         return sink.write(block.data(), std::min(block.size(), 4 * 1024 * 1024 - offset));
+       }},
+      {"CutShort", 1000, [](std::size_t, std::size_t, httplib::DataSink& sink) { return sink.write("{\"ok\":", 6) && false; }},
+      {"TooSlow", 1000,
+       [](std::size_t, std::size_t, httplib::DataSink& sink) {
+         std::this_thread::sleep_for(1500ms);  // past the sender's 1 s time-out
+         return sink.write("{}", 2) && false;
+       }},
+  };
+  int next = 1;
+  for (const Case& c : cases) {
+    OddCollector collector;
+    collector.server.server().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
+      collector.Record(req);
+      res.set_content_provider(c.length, "application/json", c.provide);
+    });
+    ASSERT_TRUE(collector.server.Start());
+    Queue(next, next + 2);
+    auto sender = Start(collector.server.Url() + "/events");
+    EXPECT_TRUE(AwaitQueueEmpty()) << c.name;
+    sender.reset();
+    collector.server.Stop();
+    EXPECT_EQ(collector.Posted(), Range(next, next + 2)) << c.name;
+    next += 3;
+  }
+}
+
+// Each outage of the collector is named once, on the frame thread, however often it retries.
+TEST_F(EventCollectorTest, EachOutageIsNamedInOneWarning) {
+  testing_support::World world;  // the engine the warnings are logged through
+  Collector collector([](int post) { return post < 3 ? 404 : (post == 3 ? 200 : (post < 6 ? 503 : 200)); });
+  ASSERT_TRUE(collector.Start());
+  Queue(1, 2);
+  auto sender = Start(collector.Url());
+  const auto stepUntil = [&](std::size_t accepted) {
+    for (int i = 0; i < 1000 && collector.Accepted().size() < accepted; ++i) {
+      world.Step();
+      std::this_thread::sleep_for(5ms);
+    }
+    world.Step();  // what the worker handed over meanwhile
+  };
+  stepUntil(2);
+  Queue(3, 4);
+  sender->Notify();
+  stepUntil(4);
+  sender.reset();
+  EXPECT_EQ(collector.Accepted(), Range(1, 4));
+  const std::string url = collector.Url();
+  EXPECT_EQ(world.log().Warnings(),
+            (std::vector<std::string>{
+                "Service events: posting to " + url + " failed (HTTP 404); the events stay queued and are sent again later",
+                "Service events: posting to " + url + " failed (HTTP 503); the events stay queued and are sent again later"}));
 }
 
 }  // namespace

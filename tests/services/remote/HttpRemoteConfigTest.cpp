@@ -80,6 +80,9 @@ struct Reply {
   const char* reasonPart;   // in the warning of a failed fetch
 };
 
+// An object whose member is `depth` arrays deep.
+std::string Nested(std::size_t depth) { return "{\"a\": " + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
 std::string Oversize() {
   std::string body = "{\"padding\": \"";
   body.append(4096, 'x');
@@ -91,6 +94,8 @@ const Reply kReplies[] = {
     {"NotAnObject", [](auto&, auto&, auto& res) { res.set_content("[1, 2, 3]", "application/json"); }, false,
      "not a JSON object"},
     {"BadJson", [](auto&, auto&, auto& res) { res.set_content("{\"a\": ", "application/json"); }, false, "not JSON"},
+    {"NestedTooDeep", [](auto&, auto&, auto& res) { res.set_content(Nested(400), "application/json"); }, false,
+     "the reply nests deeper than 64 levels"},
     {"NotFound", [](auto&, auto&, auto& res) { res.status = 404; res.set_content("{}", "application/json"); }, false,
      "HTTP 404"},
     {"ServerError", [](auto&, auto&, auto& res) { res.status = 500; res.set_content("{}", "application/json"); },
@@ -228,6 +233,57 @@ TEST_F(RemoteFetch, NoUrlAnotherSchemeOrAnUnsafeEnvironmentSendNothing) {
   EXPECT_EQ(requests.load(), 0);
 }
 
+// A password or key in the configured URL is sent, and never written to the log.
+TEST_F(RemoteFetch, ACredentialInTheUrlIsNeverLogged) {
+  LoopbackServer server;
+  std::string authorization;
+  server.server().Get("/production.json", [&](const httplib::Request& req, httplib::Response& res) {
+    authorization = req.get_header_value("Authorization");
+    res.status = 503;
+  });
+  ASSERT_TRUE(server.Start());
+  const std::string port = std::to_string(server.Port());
+  const struct {
+    std::string url;
+    std::string shown;
+  } cases[] = {
+      {"http://player:hunter2@127.0.0.1:" + port, "fetching http://***@127.0.0.1:" + port + "/production.json failed"},
+      {"ftp://player:hunter2@127.0.0.1:" + port, "the URL 'ftp://***@127.0.0.1:" + port + "' is not an http"},
+  };
+  for (const auto& c : cases) {
+    world_.log().Clear();
+    if (remote_) world_.scene().DestroyImmediate(remote_->gameObject());
+    Boot(c.url);
+    ASSERT_TRUE(RunUntilReady());
+    const std::vector<std::string> warnings = world_.log().Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.url;
+    EXPECT_NE(warnings[0].find(c.shown), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("hunter2"), std::string::npos) << warnings[0];
+  }
+  EXPECT_EQ(authorization, "Basic cGxheWVyOmh1bnRlcjI=") << "the credential itself still goes to the server";
+}
+
+// A server that redirects to another host gets its settings fetched from there, but the
+// credential of the configured URL stays with the host it was given for.
+TEST_F(RemoteFetch, ARedirectToAnotherHostCarriesNoCredential) {
+  LoopbackServer elsewhere;
+  std::string authorization = "none yet";
+  elsewhere.server().Get("/production.json", [&](const httplib::Request& req, httplib::Response& res) {
+    authorization = req.get_header_value("Authorization");
+    res.set_content(kFresh, "application/json");
+  });
+  ASSERT_TRUE(elsewhere.Start());
+  LoopbackServer server;
+  server.server().Get("/production.json", [&](const auto&, auto& res) {
+    res.set_redirect("http://localhost:" + std::to_string(elsewhere.Port()) + "/production.json");
+  });
+  ASSERT_TRUE(server.Start());
+  Boot("http://player:hunter2@127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Remote});
+  EXPECT_EQ(authorization, "");
+}
+
 TEST_F(RemoteFetch, TheCompletionArrivesAtTheNextFrameNeverInsideTheFetch) {
   Boot(std::nullopt);
   world_.Step();  // RemoteConfig fetched before its first frame
@@ -239,15 +295,31 @@ TEST_F(RemoteFetch, TheCompletionArrivesAtTheNextFrameNeverInsideTheFetch) {
   EXPECT_TRUE(remote_->isDataReady);
 }
 
+// A cache that is not settings: named with what is wrong, left as it is, not used; the overlay's
+// listing of the (empty) settings still works.
 TEST_F(RemoteFetch, ACorruptCacheIsNamedLeftAloneAndNotUsed) {
-  WriteCache("{\"half\": ");
-  Boot(std::nullopt);
-  ASSERT_TRUE(RunUntilReady());
-  EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Default});
-  const std::vector<std::string> warnings = world_.log().Warnings();
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find(CacheFile().string()), std::string::npos) << warnings[0];
-  EXPECT_EQ(testing_support::FileText(CacheFile()), "{\"half\": ");
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"{\"half\": ", "is not JSON"},
+      {"[\"an\", \"array\"]", "is not a JSON object"},
+      {Nested(100000), "nests deeper than 64 levels"},  // would run past the stack once written out
+  };
+  for (const auto& c : cases) {
+    WriteCache(c.text);
+    origins_.clear();
+    world_.log().Clear();
+    if (remote_) world_.scene().DestroyImmediate(remote_->gameObject());
+    Boot(std::nullopt);
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_EQ(origins_, std::vector<ConfigOrigin>{ConfigOrigin::Default}) << c.problem;
+    const std::vector<std::string> warnings = world_.log().Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.problem;
+    EXPECT_NE(warnings[0].find("the cache " + CacheFile().string() + " " + c.problem), std::string::npos) << warnings[0];
+    EXPECT_EQ(remote_->GetStats(), "");
+    EXPECT_EQ(testing_support::FileText(CacheFile()), c.text) << c.problem;
+  }
 }
 
 // A fetch stalled on a server with a long time-out: destroying the service cancels it at once,
