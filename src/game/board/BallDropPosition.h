@@ -17,6 +17,9 @@ class BallDropPosition : public engine::Component {
   void PunchIt(int ballCount);
 
   bool IsPunching() const { return isPunching; }
+  // The sweep: its centre (once taken) and how far it reaches to either side.
+  engine::Vector3 SweepCentre() const { return startpos; }
+  float MovementRange() const { return movementRange; }
   // Takes the sweep's centre (where it stands now) unless it has been taken, and moves onto the
   // sweep at once. The spawner calls it when the board is put in place, so that a ball dropped
   // before the board's first frame leaves from the sweep too: from the centre it would land dead
