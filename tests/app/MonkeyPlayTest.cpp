@@ -11,7 +11,8 @@
 // and send its ball home.
 //
 // PEGFALL_MONKEY_ROUNDS runs a longer campaign (the suite runs a few rounds), PEGFALL_MONKEY_SEED
-// replays one round.
+// replays one round; PEGFALL_MONKEY_HOURS sets the game time of each long session (the suite
+// plays a quarter of an hour) and PEGFALL_MONKEY_ROUNDS their number of seeds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/MainSceneFixture.h"
 #include "framework/managers/CoreManager.h"
 #include "game/board/BallCatcher.h"
@@ -186,7 +188,7 @@ class Monkey {
  public:
   explicit Monkey(std::uint64_t seed) : random_(seed) {}
 
-  void BeforeFrame(GameSession& game, MoneyLedger& ledger) {
+  void BeforeFrame(GameSession& game, MoneyLedger& ledger, bool sceneLoads = true) {
     engine::Engine& engine = game.engine();
     TapAnywhere(engine);
     if (Chance(0.15)) Fingers(engine);
@@ -199,7 +201,7 @@ class Monkey {
       game.hub()->EarnMoney(amount);
     }
     if (Chance(0.003)) engine::Time::SetScale(Pick<float>({0.f, 0.5f, 1.f, 1.f, 3.f}));
-    if (Chance(0.0015)) engine.LoadScene(Pick<int>({GameSession::kMainSceneIndex, GameSession::kMainSceneIndex, 2}));
+    if (sceneLoads && Chance(0.0015)) engine.LoadScene(Pick<int>({GameSession::kMainSceneIndex, GameSession::kMainSceneIndex, 2}));
   }
 
   float FrameDelta() {
@@ -311,7 +313,10 @@ class Invariants {
       auto known = std::ranges::find_if(still_, [&](const Still& s) { return s.ball.Get() == &ball; });
       double time = 0;
       if (known != still_.end() && known->at.x == at.x && known->at.y == at.y) time = known->time + stepped;
-      if (time > 10) faults.push_back("a ball has not moved from (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") for 10 s");
+      if (time > 10)
+        faults.push_back("a ball has not moved from (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                         ") for 10 s, moving (" + std::to_string(body->Velocity().x) + ", " + std::to_string(body->Velocity().y) +
+                         ")" + (collider->Enabled() ? "" : " with its collider off") + (body->InSimulation() ? "" : " out of the simulation"));
       next.push_back({engine::Ref<engine::GameObject>(&ball), at, time > 10 ? 0 : time});
     }
     still_ = std::move(next);
@@ -456,6 +461,100 @@ TEST_F(MonkeyPlayTest, TheGameKeepsItsInvariantsUnderRandomTapsPurchasesSceneCha
     const std::uint64_t seed = replay ? std::strtoull(replay, nullptr, 10) : 100 + static_cast<std::uint64_t>(round);
     PlayRound(seed, 1800);
     CloseSession();
+  }
+  EXPECT_TRUE(faults_.empty()) << Listed(faults_);
+}
+
+// The boot scene and the 3D sandbox under the monkey: taps, fingers, keys, time scales and
+// frames of every length must log no error, and the sandbox,
+// whose spawner makes crates without end, must not grow: its crates leave as they come.
+TEST_F(MonkeyPlayTest, TheBootAndTheSandboxSurviveTheMonkey) {
+  struct Case {
+    const char* scene;
+    int frames;
+  };
+  for (const Case& c : {Case{"Boot", 600}, Case{"Sandbox", 3000}}) {
+    SCOPED_TRACE(c.scene);
+    CloseSession();
+    GameSession game(GameSession::Options{Assets(), DataFolder(), 41});
+    std::string error;
+    ASSERT_TRUE(c.scene == std::string("Boot") ? game.Open(error) : game.OpenScene(c.scene, error)) << error;
+    Monkey monkey(41);
+    MoneyLedger ledger;  // never attached: the monkey earns nothing here
+    std::size_t halfway = 0;
+    for (int frame = 0; frame < c.frames && faults_.empty(); ++frame) {
+      monkey.BeforeFrame(game, ledger, /*sceneLoads=*/false);
+      game.engine().Frame(monkey.FrameDelta());
+      for (const std::string& logged : log_.Errors()) {
+        if (!IsAskedFor(logged)) faults_.push_back("error logged in scene " + game.engine().scene().Name() + ": " + logged);
+      }
+      log_.Clear();
+      if (frame == c.frames / 2) halfway = game.engine().scene().ObjectCount();
+    }
+    engine::Time::SetScale(1);
+    if (game.engine().scene().Name() == "Sandbox" && halfway > 0) {
+      EXPECT_LE(game.engine().scene().ObjectCount(), halfway + halfway / 4) << "from " << halfway << " objects halfway";
+    }
+  }
+  EXPECT_TRUE(faults_.empty()) << Listed(faults_);
+}
+
+// Objects of the scene carrying the tag, pooled (idle) or in play.
+int TaggedObjects(engine::Scene& scene, std::string_view tag) {
+  int count = 0;
+  scene.ForEachIndexed<engine::Collider2D>(engine::Scene::IndexOf::Live, [&](engine::Collider2D& collider) {
+    count += collider.gameObject().CompareTag(tag);
+  });
+  return count;
+}
+
+// Long sessions: the autoplayer tapping and buying through hours of game time in frames of a
+// fifth of a second each (a phone that stalls, again and again; its taps still last less than a
+// tap may). The invariants hold
+// after every frame, and the scene does not grow: the pool never holds more balls than the
+// supply has ever had out at once, and the objects besides the pool stay as many as at the start.
+TEST_F(MonkeyPlayTest, HoursOfAutoplayInLongFramesKeepTheInvariantsAndTheSceneBounded) {
+  const char* hoursText = std::getenv("PEGFALL_MONKEY_HOURS");
+  const double hours = hoursText ? std::atof(hoursText) : 0.25;
+  const int seeds = RoundsFromEnvironment(1);
+  for (int round = 0; round < seeds && faults_.empty(); ++round) {
+    CloseSession();
+    std::filesystem::remove_all(DataFolder());
+    GameSession& game = StartSession(GameSession::Entry::Boot, 500 + static_cast<std::uint64_t>(round));
+    Autoplay autoplay(game);
+    MoneyLedger ledger;
+    ledger.Attach(game);
+    Invariants invariants;
+    engine::Scene& scene = game.engine().scene();
+    const auto others = [&] { return static_cast<int>(scene.ObjectCount()) - TaggedObjects(scene, "Ball") - TaggedObjects(scene, "BonusBall"); };
+    int othersMost = others();
+    int othersLate = 0;  // two thirds of the way through, once the pools have filled
+    constexpr float kLongFrame = 0.2f;
+    const int frames = static_cast<int>(hours * 3600 / kLongFrame);
+    for (int frame = 0; frame < frames && faults_.empty(); ++frame) {
+      autoplay.BeforeFrame();
+      game.engine().Frame(kLongFrame);
+      ledger.EndOfFrame(faults_);
+      invariants.Check(game, faults_);
+      for (const std::string& error : log_.Errors()) faults_.push_back("error logged: " + error);
+      log_.Clear();
+      if (TaggedObjects(scene, "Ball") > game.supply()->totalBallCount())
+        faults_.push_back(std::to_string(TaggedObjects(scene, "Ball")) + " balls for a supply of " +
+                          std::to_string(game.supply()->totalBallCount()));
+      othersMost = std::max(othersMost, others());
+      if (frame == 2 * frames / 3) othersLate = others();
+      if (std::getenv("PEGFALL_MONKEY_HOURS") && frame % 4500 == 0)
+        std::cout << "  " << frame * kLongFrame / 60 << " min: objects " << scene.ObjectCount() << ", besides the pool " << others()
+                  << ", board " << game.upgrades()->ReturnUpgradeLevel(UpgradePaths::Board) << "\n";
+      if (!faults_.empty()) faults_.push_back("in round " + std::to_string(round) + " at frame " + std::to_string(frame) + StrayBalls(scene));
+    }
+    // The pools of balls, bonus balls and money fill as the supply grows and then stop.
+    EXPECT_LE(others(), othersLate + othersLate / 4) << "objects besides the pool grew from " << othersLate;
+    std::cout << "seed " << 500 + round << ": " << hours << " h, levels " << game.upgrades()->ReturnUpgradeLevel(UpgradePaths::Board)
+              << "/" << game.upgrades()->ReturnUpgradeLevel(UpgradePaths::Ball) << "/"
+              << game.upgrades()->ReturnUpgradeLevel(UpgradePaths::Income) << ", objects " << scene.ObjectCount()
+              << " (most besides the pool " << othersMost << "), balls " << TaggedObjects(scene, "Ball") << ", bonus balls "
+              << TaggedObjects(scene, "BonusBall") << "\n";
   }
   EXPECT_TRUE(faults_.empty()) << Listed(faults_);
 }
