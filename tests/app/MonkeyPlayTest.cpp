@@ -7,8 +7,8 @@
 // a catcher's pay or an upgrade's price; every normal ball out of the supply is a ball in play
 // (none lost, none counted twice); boards that were replaced are gone once their shrink is over;
 // prices follow the stored levels; an offered bonus can still be taken. After each round the
-// taps stop, every ball must come home, and every catcher of the board on show must still pay
-// and send its ball home.
+// taps stop, every ball must come home, every catcher of the board on show must still pay and
+// send its ball home, and every gate must still add bonus balls.
 //
 // PEGFALL_MONKEY_ROUNDS runs a longer campaign (the suite runs a few rounds), PEGFALL_MONKEY_SEED
 // replays one round; PEGFALL_MONKEY_HOURS sets the game time of each long session (the suite
@@ -30,6 +30,7 @@
 #include "app/MainSceneFixture.h"
 #include "framework/managers/CoreManager.h"
 #include "game/board/BallCatcher.h"
+#include "game/board/BallMultiplier.h"
 #include "game/board/BallSpawner.h"
 #include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
@@ -159,12 +160,12 @@ bool IsAskedFor(const std::string& error) {
          error == Managers::CoreManager::kLevelDuringPlay;
 }
 
-// Normal balls in play: active objects tagged "Ball" (falling, or riding a route with the
-// collider off).
-int BallsInPlay(engine::Scene& scene) {
+// Active objects carrying the tag: for "Ball", the normal balls in play (falling, or riding a
+// route with the collider off).
+int ActiveTagged(engine::Scene& scene, std::string_view tag) {
   int count = 0;
   for (engine::Collider2D* collider : scene.FindComponents<engine::Collider2D>())
-    count += collider->gameObject().CompareTag("Ball") && collider->gameObject().ActiveInHierarchy();
+    count += collider->gameObject().CompareTag(tag) && collider->gameObject().ActiveInHierarchy();
   return count;
 }
 
@@ -288,7 +289,7 @@ class Invariants {
     BoardBallController* supply = game.supply();
     if (!supply) return;
     const int out = supply->totalBallCount() - supply->CurrentBallCount();
-    if (const int inPlay = BallsInPlay(scene); out != inPlay)
+    if (const int inPlay = ActiveTagged(scene, "Ball"); out != inPlay)
       faults.push_back(std::to_string(out) + " balls are out of the supply but " + std::to_string(inPlay) + " are in play");
     if (supply->CurrentBallCount() < 0 || out < 0)
       faults.push_back("the supply holds " + std::to_string(supply->CurrentBallCount()) + " of " +
@@ -440,6 +441,15 @@ class MonkeyPlayTest : public scene_testing::MainScene {
         faults_.push_back("the ball caught by '" + catcher->gameObject().Name() + "' did not come home" + round);
       ledger.EndOfFrame(faults_);
       invariants.Check(game, faults_);
+    }
+    // A ball dropped into each gate adds bonus balls.
+    for (BallMultiplier* gate : board->GetComponentsInChildren<BallMultiplier>()) {
+      const int before = ActiveTagged(game.engine().scene(), "BonusBall");
+      dropPoint->transform().SetPosition(gate->transform().Position());
+      spawner->CreateBall();
+      if (!RunUntil([&] { return ActiveTagged(game.engine().scene(), "BonusBall") > before; }, 2))
+        faults_.push_back("gate '" + gate->gameObject().Name() + "' added no bonus ball" + round);
+      RunUntil([&] { return supply.CurrentBallCount() == supply.totalBallCount(); }, 10);
     }
     for (const std::string& error : log_.Errors()) faults_.push_back("error logged: " + error + round);
   }
