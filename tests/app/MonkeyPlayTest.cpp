@@ -196,6 +196,7 @@ class Monkey {
     if (Chance(0.12)) PressUpgradeButtons(engine);
     if (Chance(0.4)) TapTriggers(engine);
     if (Chance(0.02)) engine.keyboard().SetKey(static_cast<engine::Key>(Uniform(0, engine::kKeyCount - 1)), Chance(0.5));
+    Chords(engine);
     if (Chance(0.004) && game.hub() && ledger.AttachedTo(game.hub())) {
       const float amount = std::pow(10.f, static_cast<float>(Uniform(0, 7)));
       ledger.WillEarn(amount);
@@ -257,6 +258,16 @@ class Monkey {
       down_.erase(down_.begin() + static_cast<std::ptrdiff_t>(which));
     }
   }
+  // The diagnostics' chords (LeftShift with S, D or F), one step a frame: they show and hide
+  // the statistics overlay, the debug panel and the finger marker, which the taps then hit.
+  void Chords(engine::Engine& engine) {
+    if (chordStep_ == 0 && !Chance(0.01)) return;
+    if (chordStep_ == 0) chordKey_ = Pick<engine::Key>({engine::Key::S, engine::Key::D, engine::Key::F});
+    const std::pair<engine::Key, bool> steps[] = {
+        {engine::Key::LeftShift, true}, {chordKey_, true}, {chordKey_, false}, {engine::Key::LeftShift, false}};
+    engine.keyboard().SetKey(steps[chordStep_].first, steps[chordStep_].second);
+    chordStep_ = (chordStep_ + 1) % 4;
+  }
   // Presses on the upgrade buttons: taps on them (the player's way, several in one frame) and
   // clicks of the button itself, whatever it shows.
   void PressUpgradeButtons(engine::Engine& engine) {
@@ -277,6 +288,8 @@ class Monkey {
   }
 
   std::mt19937_64 random_;
+  int chordStep_ = 0;
+  engine::Key chordKey_ = engine::Key::S;
   std::vector<std::int64_t> down_;
   std::int64_t nextFinger_ = 1000;
 };
