@@ -214,7 +214,8 @@ class Monkey {
     if (roll < 0.86) return 0.1f;
     if (roll < 0.90) return 1.f;
     if (roll < 0.92) return 5.f;
-    if (roll < 0.93) return 300.f;  // a pause, then the frame after it
+    if (roll < 0.925) return 300.f;  // a pause, then the frame after it
+    if (roll < 0.93) return 1e9f;    // a phone asleep for years
     if (roll < 0.94) return std::numeric_limits<float>::quiet_NaN();
     if (roll < 0.95) return -1.f;
     return Pick<float>({1.f / 240.f, 1.f / 30.f, 0.25f});
