@@ -6,7 +6,8 @@
 // every frame the game's invariants must hold: the wallet is a finite number that moves only by
 // a catcher's pay or an upgrade's price; every normal ball out of the supply is a ball in play
 // (none lost, none counted twice); boards that were replaced are gone once their shrink is over;
-// prices follow the stored levels; an offered bonus can still be taken. After each round the
+// prices follow the stored levels; an offered bonus can still be taken; in the Challenges mode no
+// level has more balls out than it gives and no money count is negative. After each round the
 // taps stop, every ball must come home, every catcher of the board on show must still pay and
 // send its ball home, and every gate must still add bonus balls.
 //
@@ -29,6 +30,9 @@
 #include "app/Autoplay.h"
 #include "app/MainSceneFixture.h"
 #include "framework/managers/CoreManager.h"
+#include "framework/managers/GameManager.h"
+#include "game/challenge/ChallengeLevel.h"
+#include "game/challenge/ChallengeSession.h"
 #include "game/board/BallCatcher.h"
 #include "game/board/BallMultiplier.h"
 #include "game/board/BallSpawner.h"
@@ -295,6 +299,21 @@ class Monkey {
   std::int64_t nextFinger_ = 1000;
 };
 
+// What must hold after any frame of the Challenges mode: the balls in hand and in flight are
+// never more than the level gives, and no money count goes below zero.
+void CheckChallenge(std::vector<std::string>& faults) {
+  const engine::Ref<ChallengeSession> play = ChallengeSession::Instance();
+  if (!play || !play->Rules()) return;
+  const int given = play->Rules()->balls;
+  if (play->BallsLeft() < 0 || play->BallsInFlight() < 0 || play->BallsLeft() + play->BallsInFlight() > given)
+    faults.push_back(std::to_string(play->BallsLeft()) + " balls in hand and " + std::to_string(play->BallsInFlight()) +
+                     " in flight of the " + std::to_string(given) + " the level gives");
+  if (const auto core = Managers::CoreManager::Instance(); core && core->Money() < 0)
+    faults.push_back("the framework's money is " + std::to_string(core->Money()));
+  if (const auto levelMoney = Managers::GameManager::Instance(); levelMoney && levelMoney->LevelMoney() < 0)
+    faults.push_back("the level money is " + std::to_string(levelMoney->LevelMoney()));
+}
+
 // What must hold after any frame of the main scene.
 class Invariants {
  public:
@@ -415,6 +434,7 @@ class MonkeyPlayTest : public scene_testing::MainScene {
         ledger.EndOfFrame(faults_);
         invariants.Check(game, faults_);
       }
+      CheckChallenge(faults_);
       if (!faults_.empty()) faults_.push_back("in round " + std::to_string(seed) + " at frame " + std::to_string(frame));
     }
     engine::Time::SetScale(1);
