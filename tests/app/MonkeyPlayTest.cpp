@@ -2,14 +2,15 @@
 // once, at random places and paces (several taps a frame), presses the upgrade buttons at every
 // moment (also in the frame a board changes), taps the falling triggers (also as they expire),
 // lets taps hit the scene buttons that swap scenes, reloads the main scene mid-flight, changes
-// the time scale and feeds frames of every length (0, tiny, a second, NaN, a long pause). After
-// every frame the game's invariants must hold: the wallet is a finite number that moves only by
-// a catcher's pay or an upgrade's price; every normal ball out of the supply is a ball in play
-// (none lost, none counted twice); boards that were replaced are gone once their shrink is over;
-// prices follow the stored levels; an offered bonus can still be taken; in the Challenges mode no
-// level has more balls out than it gives and no money count is negative. After each round the
-// taps stop, every ball must come home, every catcher of the board on show must still pay and
-// send its ball home, and every gate must still add bonus balls.
+// the time scale and feeds frames of every length (0, tiny, a second, NaN, a long pause, a
+// billion seconds). After every frame the game's invariants must hold: no error is logged; the
+// wallet is a finite number that moves only by a catcher's pay or an upgrade's price; every
+// normal ball out of the supply is a ball in play (none lost, none counted twice) and none stays
+// put in mid-air; boards that were replaced are gone once their shrink is over; prices follow
+// the stored levels; an offered bonus can still be taken; in the Challenges mode no level has
+// more balls out than it gives and no money count is negative. After each round the taps stop,
+// every ball must come home, every catcher of the board on show must still pay and send its
+// ball home, and every gate must still add bonus balls.
 //
 // PEGFALL_MONKEY_ROUNDS runs a longer campaign (the suite runs a few rounds), PEGFALL_MONKEY_SEED
 // replays one round; PEGFALL_MONKEY_HOURS sets the game time of each long session (the suite
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
