@@ -448,9 +448,14 @@ class MonkeyPlayTest : public scene_testing::MainScene {
   void SettleAndTryEveryCatcher(GameSession& game, MoneyLedger& ledger, Invariants& invariants, std::uint64_t seed) {
     const std::string round = " (round " + std::to_string(seed) + ")";
     game.engine().keyboard().ReleaseAll();
+    game.RunFrames(3);  // what the monkey asked for last (a tap's release, a scene load) is carried out
     if (!game.InMainScene()) {
       game.engine().LoadScene(GameSession::kMainSceneIndex);
       game.RunFrames(3);
+    }
+    if (!game.hub() || !game.supply()) {
+      faults_.push_back("the main scene did not come back" + round);
+      return;
     }
     if (!ledger.AttachedTo(game.hub())) {
       ledger = MoneyLedger();
