@@ -43,6 +43,7 @@ TEMPLATES = ROOT / "assets" / "templates"
 SLOT = 0.56            # catcher width and pin spacing in a row
 ROW_GAP = 0.5          # vertical distance between pin rows
 PIN_RADIUS = 0.07
+SWEEP_CLEARANCE = 0.05  # least distance from a pin column to the drop point's turning points
 WALL_THICKNESS = 0.12
 DIVIDER_WIDTH = 0.06
 CATCHER_HEIGHT = 0.34  # trigger height of a catcher
@@ -254,6 +255,18 @@ def money_route(ids, lane_x, bottom_y, top_y, distance):
     ], points)
 
 
+def sweep_range(wanted, pins):
+    """The drop point's sweep: `wanted`, brought in until its turning points lie clear of every
+    pin column. The drop point dwells at a turning point (the sine is flat there), so many balls
+    leave from exactly that x; over the centre of a pin they would land dead on its top and stay
+    balanced there for good."""
+    columns = {abs(p["position"][0]) for p in pins}
+    sweep = wanted
+    while any(abs(x - sweep) < SWEEP_CLEARANCE for x in columns):
+        sweep -= SWEEP_CLEARANCE
+    return sweep
+
+
 def board(number, layout):
     ids = Ids()
     rows, n = layout["rows"], layout["catchers"]
@@ -330,7 +343,7 @@ def board(number, layout):
 
     nozzle = obj(ids, "Nozzle", components=[sprite(DROP_COLOR, "Circle", (0.34, 0.34), order=4)])
     drop = obj(ids, "Drop Point", (0, drop_y), [
-        {"type": "BallDropPosition", "movementRange": r(half * 0.5), "speed": 1.1,
+        {"type": "BallDropPosition", "movementRange": r(sweep_range(half * 0.5, pins)), "speed": 1.1,
          "objectToPunch": {"object": nozzle["id"]}}], [nozzle])
 
     # Centre the board's box on its origin, then fit the camera to the box and its frame.

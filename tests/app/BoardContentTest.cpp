@@ -13,6 +13,8 @@
 #include "game/board/BallDropPosition.h"
 #include "game/board/BallMultiplier.h"
 #include "game/board/BallRoute.h"
+#include "game/board/BallSpawner.h"
+#include "game/board/BoardBallController.h"
 #include "game/board/BoardLevelController.h"
 #include "game/board/PinObject.h"
 #include "platform/assets/AssetLibrary.h"
@@ -168,6 +170,33 @@ TEST_F(BoardContentTest, BoardsGrowAndEachIsPlayableAndFitsThePortraitView) {
 // On every board the money a catch earns flies round the pins to the money counter: seen from
 // the camera, no money object is ever in front of the pin field, and the flight ends by the
 // counter at the top.
+// The drop point dwells at the turning points of its sweep, so many balls leave from exactly
+// there: a ball from either turning point falls through the pins and comes home, on every board
+// (over the centre of a pin it would land dead on top and stay balanced there).
+TEST_F(BoardContentTest, BallsFromTheTurningPointsOfTheSweepComeHome) {
+  StartSession(GameSession::Entry::Main);
+  session().RunFrames(2);
+  BoardBallController& supply = *session().supply();
+  auto* spawner = supply.GetComponent<BallSpawner>();
+  for (int level = 1; level <= kBoardCount; ++level) {
+    engine::GameObject& board = ShowBoard(level);
+    auto* drop = board.GetComponentInChildren<BallDropPosition>();
+    ASSERT_NE(drop, nullptr);
+    for (float side : {-1.f, 1.f}) {
+      SCOPED_TRACE("board " + std::to_string(level) + (side < 0 ? ", left" : ", right") + " turning point");
+      ASSERT_EQ(supply.CurrentBallCount(), supply.totalBallCount());
+      const engine::Vector3 turn = drop->SweepCentre() + engine::Vector3{side * drop->MovementRange(), 0, 0};
+      drop->transform().SetPosition(turn);
+      spawner->CreateBall();
+      // The ball leaves at rest (a pooled ball keeps the speed it last had).
+      for (engine::Rigidbody2D* body : session().engine().scene().FindComponents<engine::Rigidbody2D>())
+        if (body->gameObject().transform().Position() == turn) body->SetVelocity({0, 0});
+      EXPECT_TRUE(RunUntil([&] { return supply.CurrentBallCount() == supply.totalBallCount(); }, 20))
+          << "the ball never came home";
+    }
+  }
+}
+
 TEST_F(BoardContentTest, MoneyFliesRoundThePinsToTheCounterOnEveryBoard) {
   StartSession();
   RunSeconds(0.2);

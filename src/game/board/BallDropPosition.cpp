@@ -17,7 +17,7 @@ constexpr float kPunchElasticity = 1;
 }  // namespace
 
 void BallDropPosition::OnBeforeFirstFrame() {
-  startpos = transform().Position();
+  TakeStartpos();
   if (auto hub = NoTemplateActionManager::Instance()) {
     hub->OnBallDropped.Add(this, &BallDropPosition::PunchIt);
   } else {
@@ -30,7 +30,20 @@ void BallDropPosition::OnDestroy() {
   if (auto hub = NoTemplateActionManager::Instance()) hub->OnBallDropped.Remove(this, &BallDropPosition::PunchIt);
 }
 
-void BallDropPosition::OnFrame() {
+void BallDropPosition::OnFrame() { FollowSweep(); }
+
+void BallDropPosition::JoinSweep() {
+  TakeStartpos();
+  FollowSweep();
+}
+
+void BallDropPosition::TakeStartpos() {
+  if (startposTaken_) return;  // it stands on the sweep now, no longer at the centre
+  startpos = transform().Position();
+  startposTaken_ = true;
+}
+
+void BallDropPosition::FollowSweep() {
   // The game clock of this frame, so the sweep follows the time scale and a pause holds it.
   const float t = static_cast<float>(engine::Time::Clock());
   transform().SetPosition({startpos.x + movementRange * std::sin(t * speed), startpos.y, startpos.z});

@@ -17,6 +17,14 @@ class BallDropPosition : public engine::Component {
   void PunchIt(int ballCount);
 
   bool IsPunching() const { return isPunching; }
+  // The sweep: its centre (once taken) and how far it reaches to either side.
+  engine::Vector3 SweepCentre() const { return startpos; }
+  float MovementRange() const { return movementRange; }
+  // Takes the sweep's centre (where it stands now) unless it has been taken, and moves onto the
+  // sweep at once. The spawner calls it when the board is put in place, so that a ball dropped
+  // before the board's first frame leaves from the sweep too: from the centre it would land dead
+  // on the top pin below and stay balanced there.
+  void JoinSweep();
 
   void OnBeforeFirstFrame() override;
   void OnFrame() override;
@@ -25,9 +33,13 @@ class BallDropPosition : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  void TakeStartpos();
+  void FollowSweep();
+
   float movementRange = 1;  // world units either side of the start
   float speed = 1;          // radians per second
   engine::Vector3 startpos;
+  bool startposTaken_ = false;
   engine::Ref<engine::GameObject> objectToPunch;  // its local scale punches; optional
   bool isPunching = false;
 };

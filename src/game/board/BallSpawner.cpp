@@ -145,6 +145,7 @@ void BallSpawner::TintBonusBall(engine::GameObject& ball) {
 void BallSpawner::UpdateSpawnPos() {
   if (auto* drop = gameObject().GetComponentInChildren<BallDropPosition>()) {
     spawnPos = &drop->gameObject();
+    drop->JoinSweep();
   } else {
     engine::Log::Warning("BallSpawner on '" + gameObject().Name() +
                          "' found no active BallDropPosition on or under it: spawnPos stays as it was");

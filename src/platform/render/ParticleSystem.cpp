@@ -95,8 +95,15 @@ void ParticleSystem::EmitOverTime(float seconds) {
   elapsed_ += seconds;
   if (looping_ && elapsed_ >= duration_) elapsed_ = std::fmod(elapsed_, duration_);
   emissionDebt_ += emissionRate_ * emittingFor;
-  const float whole = std::floor(emissionDebt_);
-  emissionDebt_ -= whole;
+  float whole = std::floor(emissionDebt_);
+  if (whole <= static_cast<float>(maxParticles_)) {
+    emissionDebt_ -= whole;
+  } else {
+    // A frame after a long pause owes more than the system can hold (even more than an int
+    // counts): it fills up, and owes nothing more.
+    whole = static_cast<float>(maxParticles_);
+    emissionDebt_ = 0;
+  }
   Emit(static_cast<int>(whole));
   if (!looping_ && elapsed_ >= duration_) emitting_ = false;
 }

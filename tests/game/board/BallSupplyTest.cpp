@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/board/NoTemplateActionManager.h"
 #include "game/board/PlayerController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -320,7 +322,12 @@ TEST(DropPoint, IsTheFirstActiveDropPositionDepthFirstUnderTheController) {
   b.spawner->UpdateSpawnPos();
   EXPECT_EQ(b.spawner->SpawnPosition(), &deepDrop) << "depth-first, past the inactive outgoing board";
   b.spawner->CreateBall();
-  EXPECT_EQ(RootOf(*b.board.Tagged("Ball")[0]).transform().Position(), engine::Vector3(0.5f, 6, 0));
+  // From the drop point's sweep (range 1, speed 1 about its place), which it joins when chosen.
+  const float sweep = 0.5f + std::sin(static_cast<float>(engine::Time::Clock()));
+  EXPECT_EQ(RootOf(*b.board.Tagged("Ball")[0]).transform().Position(), engine::Vector3(sweep, 6, 0));
+  b.board.world.Step(5);  // its first frames keep the same centre
+  EXPECT_EQ(deepDrop.transform().Position(),
+            engine::Vector3(0.5f + std::sin(static_cast<float>(engine::Time::Clock())), 6, 0));
 
   board.SetActive(false);
   b.spawner->UpdateSpawnPos();

@@ -133,6 +133,25 @@ TEST(ParticleSystem, SettingMoreParticlesThanTheMaximumKeepsTheFirstAndWarns) {
   EXPECT_EQ(s.world.log().Warnings().size(), 1u);
 }
 
+// A frame after a long pause owes a looping system more particles than it holds (more than an
+// int counts, or more than a float does): it fills up, logs nothing, and plays on at its rate.
+TEST(ParticleSystem, AFrameLongerThanTheSystemCanFillEmitsWhatFitsAndPlaysOnAfter) {
+  for (float seconds : {1e9f, 3e38f}) {
+    SCOPED_TRACE(seconds);
+    Sparks s;
+    s.system.SetMaxParticles(50);
+    s.system.SetEmissionRate(600);  // ten a frame
+    s.system.Play();
+    s.world.Step(1);
+    s.world.engine().Frame(seconds);
+    EXPECT_EQ(s.system.ParticleCount(), 50u);
+    s.system.Clear();
+    s.world.Step(1);
+    EXPECT_EQ(s.system.ParticleCount(), 10u);
+    EXPECT_TRUE(s.world.log().Errors().empty()) << s.world.log().Errors().front();
+  }
+}
+
 TEST(ParticleSystem, StopEndsEmissionAndOptionallyClears) {
   Sparks s;
   s.system.SetEmissionRate(60);  // one per frame
