@@ -1,0 +1,122 @@
+// libFuzzer harness: the game started headless on the shipped assets with some of their files
+// replaced by the input, then played for a few frames by the autoplayer.
+//
+// An input is one or more chunks separated by NUL bytes; a chunk is a file name relative to the
+// assets folder on its first line ("templates/Ball.json", "settings/Meadow.json",
+// "scenes/Main.json", "build.json") and the file's new text after it. The main scene is played,
+// or the scene a chunk replaces when it is another one. Files are put back after each input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameSession.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 30;
+
+struct Chunk {
+  std::string file;
+  std::string text;
+};
+
+const fs::path& WorkAssets() {
+  static const fs::path root = [] {
+    const fs::path work = fs::temp_directory_path() / ("pegfall-fuzz-" + std::to_string(::getpid())) / "assets";
+    fs::remove_all(work.parent_path());
+    fs::create_directories(work.parent_path());
+    fs::copy(fs::path(PEGFALL_SOURCE_DIR) / "assets", work, fs::copy_options::recursive);
+    return work;
+  }();
+  return root;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Only files of the assets folder's own shape: "<folder>/<plain name>.json" or "build.json".
+bool Writable(std::string_view file) {
+  if (file == "build.json") return true;
+  const std::size_t slash = file.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view folder = file.substr(0, slash), name = file.substr(slash + 1);
+  const bool known = folder == "scenes" || folder == "templates" || folder == "settings";
+  return known && name.size() > 5 && name.ends_with(".json") && name.front() != '.' &&
+         name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::vector<Chunk> Split(std::string_view input) {
+  std::vector<Chunk> chunks;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\0');
+    const std::string_view chunk = input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    const std::size_t line = chunk.find('\n');
+    if (line == std::string_view::npos) continue;
+    Chunk parsed{std::string(chunk.substr(0, line)), std::string(chunk.substr(line + 1))};
+    if (Writable(parsed.file)) chunks.push_back(std::move(parsed));
+  }
+  return chunks;
+}
+
+std::string SceneOf(const std::vector<Chunk>& chunks) {
+  for (const Chunk& chunk : chunks)
+    if (chunk.file.starts_with("scenes/")) return chunk.file.substr(7, chunk.file.size() - 12);
+  return "Main";
+}
+
+void Play(const std::string& scene) {
+  GameSession session(GameSession::Options{WorkAssets(), std::nullopt, 1, std::string(), std::string()});
+  std::string error;
+  const bool opened = scene == "Main" ? session.Start(error, GameSession::Entry::Main) : session.OpenScene(scene, error);
+  if (!opened) return;
+  Autoplay autoplay(session, Autoplay::Settings{0.05f, 0.1f});
+  for (int frame = 0; frame < kFrames; ++frame) {
+    autoplay.BeforeFrame();
+    session.Frame();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    if (!std::getenv("PEGFALL_FUZZ_LOG")) engine::Log::SetSink([](engine::LogSeverity, std::string_view) {});
+    return true;
+  }();
+  (void)quiet;
+  const std::vector<Chunk> chunks = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (chunks.empty()) return -1;
+  std::map<std::string, std::optional<std::string>> originals;
+  for (const Chunk& chunk : chunks) {
+    const fs::path path = WorkAssets() / chunk.file;
+    if (!originals.count(chunk.file)) originals[chunk.file] = ReadFile(path);
+    WriteFile(path, chunk.text);
+  }
+  Play(SceneOf(chunks));
+  for (const auto& [file, text] : originals) {
+    if (text) WriteFile(WorkAssets() / file, *text);
+    else fs::remove(WorkAssets() / file);
+  }
+  return 0;
+}
