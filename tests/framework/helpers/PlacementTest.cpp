@@ -77,7 +77,15 @@ TEST(Grid2D, DegenerateGridsAreRefused) {
     engine::Vector2 size;
     int rows, columns;
   };
-  const Case cases[] = {{{6, 4}, 0, 3}, {{6, 4}, 2, -1}, {{0, 4}, 2, 3}, {{6, -1}, 2, 3}, {{INFINITY, 4}, 2, 3}};
+  const Case cases[] = {{{6, 4}, 0, 3},
+                        {{6, 4}, 2, -1},
+                        {{0, 4}, 2, 3},
+                        {{6, -1}, 2, 3},
+                        {{INFINITY, 4}, 2, 3},
+                        // More cells than flags can be held for, or than an int index can number.
+                        {{6, 4}, 1025, 1024},
+                        {{6, 4}, 100000, 100000},
+                        {{6, 4}, 2000000000, 2000000000}};
   for (const Case& c : cases) {
     World world;
     auto* grid = world.Create("grid").AddComponent<Grid2D>();
