@@ -20,6 +20,14 @@ constexpr float kZeroDirection = 0.00001f;
 
 void Refuse(const std::string& what) { engine::Log::Error("ObjectSpawnerEditorTool: " + what + "; nothing was built"); }
 
+// Refuses a pattern of more copies than any is allowed; true when it did.
+bool TooManyCopies(const char* kind, long long copies) {
+  if (copies <= ObjectSpawnerEditorTool::kMaxCopies) return false;
+  Refuse(std::string("a ") + kind + " of " + std::to_string(copies) + " copies is more than the " +
+         std::to_string(ObjectSpawnerEditorTool::kMaxCopies) + " a pattern may have");
+  return true;
+}
+
 // Evenly from -size/2 to +size/2 over `count` places; one place sits on the centre.
 float Spread(float size, int count, int index) {
   return count > 1 ? -size / 2 + size * static_cast<float>(index) / static_cast<float>(count - 1) : 0.f;
@@ -44,6 +52,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::LineLayout() const {
     Refuse("a line needs at least 1 copy, not " + std::to_string(numberOfBallsLine));
     return std::nullopt;
   }
+  if (TooManyCopies("line", numberOfBallsLine)) return std::nullopt;
   const Vector3 direction = lineDirection.Length() < kZeroDirection ? Vector3{} : lineDirection.Normalized();
   PatternNode parent = PatternNode::Parent("Line", patternCenter);
   for (int i = 0; i < numberOfBallsLine; ++i) {
@@ -60,6 +69,9 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::GridLayout(const char* kind,
     Refuse(std::string(kind) + " patterns need at least 1 copy along each side");
     return std::nullopt;
   }
+  // Two counts below 2^31 multiply within a long long; the third only once their product is bounded.
+  const long long face = static_cast<long long>(countX) * countY;
+  if (TooManyCopies(kind, face) || TooManyCopies(kind, face * countZ)) return std::nullopt;
   PatternNode parent = PatternNode::Parent(kind, patternCenter);
   for (int i = 0; i < countX; ++i)
     for (int j = 0; j < countY; ++j)
@@ -84,6 +96,7 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::CircleLayout(int ballCount, 
     Refuse("a circle needs at least 2 copies, not " + std::to_string(ballCount));
     return std::nullopt;
   }
+  if (TooManyCopies("circle", ballCount)) return std::nullopt;
   PatternNode parent = PatternNode::Parent("Circle", patternCenter);
   const float step = arc / static_cast<float>(ballCount - 1);
   for (int i = 0; i < ballCount; ++i) {
@@ -98,6 +111,9 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::DiscLayout() const {
     Refuse("a disc needs at least 1 ring, not " + std::to_string(numberOfCircles));
     return std::nullopt;
   }
+  // Bounded first, so that the ring counts below cannot overflow.
+  if (TooManyCopies("disc ring", numberOfBallsOfOuterCircle) || TooManyCopies("disc", 2LL * numberOfCircles))
+    return std::nullopt;
   const float spacing = radiusDisc / static_cast<float>(numberOfCircles);
   const float shrink = spacing / radiusDisc * static_cast<float>(numberOfBallsOfOuterCircle);
   if (!std::isfinite(shrink)) {  // a radius of 0 (or not a number) gives no ring spacing at all
@@ -106,11 +122,13 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::DiscLayout() const {
   }
   // Halves go to the even neighbour (the default rounding mode).
   const int decrement = static_cast<int>(std::nearbyint(shrink));
-  const int innermost = numberOfBallsOfOuterCircle - (numberOfCircles - 1) * decrement;
+  const long long rings = numberOfCircles;
+  const long long innermost = numberOfBallsOfOuterCircle - (rings - 1) * decrement;
   if (innermost < 2) {
     Refuse("the innermost ring of the disc would have " + std::to_string(innermost) + " copies (at least 2 are needed)");
     return std::nullopt;
   }
+  if (TooManyCopies("disc", (numberOfBallsOfOuterCircle + innermost) * rings / 2)) return std::nullopt;
   PatternNode disc = PatternNode::Parent("Disc", patternCenter);
   for (int k = 0; k < numberOfCircles; ++k) {
     std::optional<PatternNode> ring = CircleLayout(numberOfBallsOfOuterCircle - k * decrement,
@@ -127,6 +145,7 @@ std::vector<Vector3> ObjectSpawnerEditorTool::GetSpiralPositions() const {
     Refuse("a spiral needs at least 2 copies, not " + std::to_string(numberOfBallsSpiral));
     return positions;
   }
+  if (TooManyCopies("spiral", numberOfBallsSpiral)) return positions;
   float r = startRadius;
   float theta = 0;
   for (int i = 0; i < numberOfBallsSpiral; ++i) {

@@ -31,10 +31,13 @@ namespace Core::HelperComponents {
 // Layouts that cannot be built are refused with an error and build nothing: a ring (circle or
 // disc ring) of fewer than 2 copies, a disc of no rings or of radius 0, a spiral of fewer than 2
 // copies or one whose chord step cannot be met at some radius, a line, square or cube count
-// below 1.
+// below 1, and any pattern of more than kMaxCopies copies in all.
 class ObjectSpawnerEditorTool : public engine::Component {
  public:
   enum class Pattern { Line = 0, Square = 1, Circle = 2, Disc = 3, Spiral = 4, Cube = 5 };
+  // Far more copies than a level holds; a count beyond it (a slip of the keyboard) would build
+  // objects until memory runs out.
+  static constexpr long long kMaxCopies = 100000;
 
   int numberOfBallsLine = 10;
   engine::Vector3 lineDirection{1, 0, 0};

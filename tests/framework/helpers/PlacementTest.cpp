@@ -237,6 +237,43 @@ TEST(PatternLayout, DegenerateLayoutsAreRefused) {
       {"line of none", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 0; }},
       {"square of no rows", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Square); t.numberOfHeightBallSquare = 0; }},
       {"cube of no depth", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Cube); t.numberOfDepthBallCube = -2; }},
+      // Counts that would build objects until memory runs out (or overflow an int on the way).
+      {"line of two billion", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 2000000000; }},
+      {"line one over the limit", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 100001; }},
+      {"square of 1e10", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Square);
+         t.numberOfWidthBallSquare = 100000;
+         t.numberOfHeightBallSquare = 100000;
+       }},
+      {"cube whose count overflows", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Cube);
+         t.numberOfWidthBallCube = 2000000000;
+         t.numberOfHeightBallCube = 2000000000;
+         t.numberOfDepthBallCube = 2000000000;
+       }},
+      {"cube of 8e9", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Cube);
+         t.numberOfWidthBallCube = 2000;
+         t.numberOfHeightBallCube = 2000;
+         t.numberOfDepthBallCube = 2000;
+       }},
+      {"circle of two billion", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Circle); t.numberOfBallsCircle = 2000000000; }},
+      {"spiral of two billion", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Spiral); t.numberOfBallsSpiral = 2000000000; }},
+      {"disc whose innermost ring overflows", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 2000000000;
+         t.numberOfCircles = 50000;
+       }},
+      {"disc of two billion rings", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 3;
+         t.numberOfCircles = 2000000000;
+       }},
+      {"disc of 500 rings of up to 1000", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 1000;
+         t.numberOfCircles = 500;
+       }},
   };
   for (const Case& c : cases) {
     World world;
