@@ -375,6 +375,28 @@ TEST_F(PlacementScene, RandomSpawnerScattersCopiesInsideItsBoxWithoutOverlap) {
   }
 }
 
+TEST_F(PlacementScene, RandomSpawnerRefusesCountsWhoseWorkHasNoBound) {
+  struct Case {
+    int objects, trials;
+  };
+  const Case cases[] = {{2000000000, 100}, {BoxRandomObjectSpawner::kMaxObjects + 1, 100}, {6, 2000000000}};
+  for (const Case& c : cases) {
+    World scene;
+    auto& volume = scene.Create("volume");
+    volume.AddComponent<engine::MeshRenderer>()->SetSize({10, 10, 10});
+    auto* spawner = volume.AddComponent<BoxRandomObjectSpawner>();
+    spawner->SetTemplate(Crate());
+    spawner->SetNumberOfObjects(c.objects);
+    spawner->numberOfTrials = c.trials;
+    scene.log().Clear();
+    spawner->SpawnTemplatesRuntime();
+    EXPECT_EQ(volume.transform().ChildCount(), 0u) << c.objects << " x " << c.trials;
+    ASSERT_EQ(scene.log().Errors().size(), 1u) << c.objects << " x " << c.trials;
+    EXPECT_NE(scene.log().Errors()[0].find("BoxRandomObjectSpawner on 'volume' refused"), std::string::npos)
+        << scene.log().Errors()[0];
+  }
+}
+
 // ---- VolumeFiller ----
 
 TEST(VolumeFiller, TooLargeBoxesFailEveryTrialAndTouchingCountsAsOverlap) {
