@@ -26,7 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 30;
+// Frames played per input; PEGFALL_FUZZ_FRAMES sets another number (fewer: more inputs a second).
+int Frames() {
+  static const int frames = std::getenv("PEGFALL_FUZZ_FRAMES") ? std::atoi(std::getenv("PEGFALL_FUZZ_FRAMES")) : 30;
+  return frames;
+}
 
 struct Chunk {
   std::string file;
@@ -91,7 +95,7 @@ void Play(const std::string& scene) {
   const bool opened = scene == "Main" ? session.Start(error, GameSession::Entry::Main) : session.OpenScene(scene, error);
   if (!opened) return;
   Autoplay autoplay(session, Autoplay::Settings{0.05f, 0.1f});
-  for (int frame = 0; frame < kFrames; ++frame) {
+  for (int frame = 0; frame < Frames(); ++frame) {
     autoplay.BeforeFrame();
     session.Frame();
   }
