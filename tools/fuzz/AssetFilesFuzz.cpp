@@ -5,6 +5,10 @@
 // assets folder on its first line ("templates/Ball.json", "settings/Meadow.json",
 // "scenes/Main.json", "build.json") and the file's new text after it. The main scene is played,
 // or the scene a chunk replaces when it is another one. Files are put back after each input.
+//
+// With PEGFALL_FUZZ_FAST set, one session lives for the whole run instead and each input's first
+// scene chunk is read from memory and loaded into it: far more inputs a second for the reader and
+// the components' start-up, at the price of state that carries over from input to input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +24,12 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/registry/JsonText.h"
+#include "platform/registry/LoadError.h"
 
 namespace {
 
@@ -101,6 +110,37 @@ void Play(const std::string& scene) {
   }
 }
 
+// The session of the fast mode, on the smallest shipped scene.
+GameSession& FastSession() {
+  static GameSession* session = [] {
+    auto* made = new GameSession(GameSession::Options{WorkAssets(), std::nullopt, 1, std::string(), std::string()});
+    std::string error;
+    if (!made->OpenScene("Levels", error)) std::abort();
+    return made;
+  }();
+  return *session;
+}
+
+void PlayFast(const std::string& text) {
+  GameSession& session = FastSession();
+  std::shared_ptr<const engine::ObjectTree> tree;
+  try {
+    tree = engine::ObjectTreeReader(session.registry(), &session.assets())
+               .Read(engine::ParseJsonText(text), engine::ObjectTreeReader::Shape::Scene, "fuzz");
+  } catch (const engine::LoadError&) {
+    return;
+  }
+  engine::Engine& engine = session.engine();
+  std::vector<engine::Engine::SceneEntry> list = engine.BuildList();
+  const std::size_t shipped = list.size();
+  list.push_back({"Fuzz", [tree] { return engine::Engine::SceneBuild([tree](engine::Scene& scene) { tree->Build(scene); }); }});
+  engine.SetBuildList(list);
+  engine.LoadSceneNow(static_cast<int>(shipped));
+  for (int frame = 0; frame < Frames(); ++frame) session.Frame();
+  list.resize(shipped);
+  engine.SetBuildList(list);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -111,6 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const std::vector<Chunk> chunks = Split(std::string_view(reinterpret_cast<const char*>(data), size));
   if (chunks.empty()) return -1;
+  if (std::getenv("PEGFALL_FUZZ_FAST")) {
+    for (const Chunk& chunk : chunks)
+      if (chunk.file.starts_with("scenes/")) {
+        PlayFast(chunk.text);
+        return 0;
+      }
+    return -1;
+  }
   std::map<std::string, std::optional<std::string>> originals;
   for (const Chunk& chunk : chunks) {
     const fs::path path = WorkAssets() / chunk.file;
