@@ -29,6 +29,8 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/registry/JsonText.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/registry/LoadError.h"
 
 namespace {
@@ -98,16 +100,30 @@ std::string SceneOf(const std::vector<Chunk>& chunks) {
   return "Main";
 }
 
+// The last frame of each input is drawn offscreen, as for a screenshot, so that the renderer
+// meets what the files hold too. Made once: both live until the process ends.
+engine::SceneRenderer& Renderer() {
+  static auto* target = new engine::OffscreenTarget(540, 960);
+  static auto* renderer = new engine::SceneRenderer(target->renderer(), WorkAssets() / "images");
+  return *renderer;
+}
+
+void PlayFrames(GameSession& session, Autoplay* autoplay) {
+  for (int frame = 0; frame < Frames(); ++frame) {
+    if (frame == Frames() - 1) session.engine().SetRenderer(&Renderer());
+    if (autoplay) autoplay->BeforeFrame();
+    session.Frame();
+  }
+  session.engine().SetRenderer(nullptr);
+}
+
 void Play(const std::string& scene) {
   GameSession session(GameSession::Options{WorkAssets(), std::nullopt, 1, std::string(), std::string()});
   std::string error;
   const bool opened = scene == "Main" ? session.Start(error, GameSession::Entry::Main) : session.OpenScene(scene, error);
   if (!opened) return;
   Autoplay autoplay(session, Autoplay::Settings{0.05f, 0.1f});
-  for (int frame = 0; frame < Frames(); ++frame) {
-    autoplay.BeforeFrame();
-    session.Frame();
-  }
+  PlayFrames(session, &autoplay);
 }
 
 // The session of the fast mode, on the smallest shipped scene.
@@ -136,7 +152,7 @@ void PlayFast(const std::string& text) {
   list.push_back({"Fuzz", [tree] { return engine::Engine::SceneBuild([tree](engine::Scene& scene) { tree->Build(scene); }); }});
   engine.SetBuildList(list);
   engine.LoadSceneNow(static_cast<int>(shipped));
-  for (int frame = 0; frame < Frames(); ++frame) session.Frame();
+  PlayFrames(session, nullptr);
   list.resize(shipped);
   engine.SetBuildList(list);
 }
