@@ -130,10 +130,14 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
 // With every spare room taken, the entry used least recently gives up its room, unless it was
 // used this frame (the caller may still hold it): more texts than that in one frame do allocate.
 void TextTextureCache::ReclaimLeastRecent(std::uint64_t frame) {
+  if (frame == exhaustedFrame_) return;
   auto oldest = entries_.end();
   for (auto item = entries_.begin(); item != entries_.end(); ++item)
     if (oldest == entries_.end() || item->second.lastUsed < oldest->second.lastUsed) oldest = item;
-  if (oldest == entries_.end() || oldest->second.lastUsed >= frame) return;
+  if (oldest == entries_.end() || oldest->second.lastUsed >= frame) {
+    exhaustedFrame_ = frame;
+    return;
+  }
   Free(oldest->second);
   spare_.push_back(entries_.extract(oldest));
 }

@@ -99,6 +99,10 @@ class TextTextureCache {
   Map entries_;
   std::vector<Map::node_type> spare_;  // dropped entries' nodes (no texture), for the next ones
   std::string terminated_;             // scratch: the text with its terminating zero for SDL_ttf
+  // The frame in which every entry was found used, so that none can be reclaimed until the next
+  // one: later additions in that frame skip the search (else thousands of new texts in one
+  // frame would each walk all the others).
+  std::uint64_t exhaustedFrame_ = UINT64_MAX;
 };
 
 }  // namespace engine
