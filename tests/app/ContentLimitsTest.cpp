@@ -85,6 +85,13 @@ const BadValue kBadValues[] = {
     {"an object 120 children deep", "scenes/Main.json", nullptr, "/objects/0",
      [](const Json& v) { return Repeat(R"({"children": [)", 120) + v.dump() + Repeat("]}", 120); },
      "objects nest more than 100 levels of \"children\" deep"},
+    // counts that would take gigabytes once read and built, in a file far below the size limit
+    {"100000 more objects", "scenes/Main.json", nullptr, "/objects",
+     [](const Json& v) { return "[" + Repeat("{}, ", 100000) + v.dump().substr(1); },
+     "a scene or template file holds at most 100000 objects"},
+    {"100001 components on one object", "templates/Ball.json", nullptr, "/objects/0/components",
+     [](const Json& v) { return "[" + Repeat(R"({"type": "Photographer"}, )", 100001) + v.dump().substr(1); },
+     "a scene or template file holds at most 100000 components"},
     // keys given twice
     {"a key given twice", "scenes/Main.json", "UpgradeController", "pachinkoUpgrades/0",
      [](const Json& v) { return R"({"multiplier": 0.5, )" + v.dump().substr(1); },

@@ -1,6 +1,7 @@
 #include "framework/helpers/BoxRandomObjectSpawner.h"
 
 #include <cmath>
+#include <string>
 
 #include "framework/helpers/VolumeFiller.h"
 #include "platform/assets/Template.h"
@@ -45,6 +46,13 @@ void BoxRandomObjectSpawner::SpawnTemplatesRuntime() {
   }
   if (!template_) {
     engine::Log::Error("BoxRandomObjectSpawner on '" + gameObject().Name() + "' has no template");
+    return;
+  }
+  if (numberOfObjects > kMaxObjects || numberOfTrials > kMaxTrials) {
+    engine::Log::Error("BoxRandomObjectSpawner on '" + gameObject().Name() + "' refused " +
+                       std::to_string(numberOfObjects) + " copies of " + std::to_string(numberOfTrials) +
+                       " trials each (it places at most " + std::to_string(kMaxObjects) + " copies of at most " +
+                       std::to_string(kMaxTrials) + " trials)");
     return;
   }
   VolumeFiller filler(*volume, numberOfTrials);

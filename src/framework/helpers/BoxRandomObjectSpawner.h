@@ -21,8 +21,15 @@ namespace Core::HelperComponents {
 // An object's box is the world box of its box mesh (a MeshRenderer: its size times the object's
 // world scale, about its world position): the spawner's own object for the volume, the copy's
 // root or first child that has one for the copies.
+//
+// Each copy tries its trials against every copy placed before it, so the work grows with
+// copies x trials x copies: more than kMaxObjects copies or kMaxTrials trials is refused with an
+// error and places nothing.
 class BoxRandomObjectSpawner : public engine::Component {
  public:
+  static constexpr int kMaxObjects = 1000;
+  static constexpr int kMaxTrials = 1000;
+
   int numberOfTrials = 100;
 
   void SpawnTemplatesRuntime();

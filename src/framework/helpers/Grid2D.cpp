@@ -12,6 +12,10 @@
 namespace Core::HelperComponents {
 
 namespace {
+// Far more cells than a level needs, and few enough that the flags stay small and every cell
+// index (row x columns + column) fits an int.
+constexpr long long kMaxCells = 1 << 20;
+
 bool PositiveFinite(float value) { return value > 0 && std::isfinite(value); }
 
 int CellAlong(float coordinate, float size, int count) {
@@ -32,11 +36,13 @@ void Grid2D::SetLayout(engine::Vector2 size, int rows, int columns) {
 void Grid2D::LayOut() {
   numberOfFilledCells = 0;
   cells.clear();
-  valid_ = numberOfRow > 0 && numberOfColumn > 0 && PositiveFinite(bounds.x) && PositiveFinite(bounds.y);
+  valid_ = numberOfRow > 0 && numberOfColumn > 0 && PositiveFinite(bounds.x) && PositiveFinite(bounds.y) &&
+           static_cast<long long>(numberOfRow) * numberOfColumn <= kMaxCells;
   if (!valid_) {
     engine::Log::Error("Grid2D on '" + gameObject().Name() + "' refused: " + std::to_string(numberOfRow) + " rows, " +
                        std::to_string(numberOfColumn) + " columns over " + std::to_string(bounds.x) + " x " +
-                       std::to_string(bounds.y) + " (it needs at least one of each over a positive size)");
+                       std::to_string(bounds.y) + " (it needs at least one of each over a positive size, and at most " +
+                       std::to_string(kMaxCells) + " cells)");
     return;
   }
   cells.assign(static_cast<std::size_t>(numberOfRow) * static_cast<std::size_t>(numberOfColumn), false);

@@ -17,9 +17,9 @@ namespace Core::HelperComponents {
 // something has touched. Cells are numbered row by row: row x numberOfColumn + column.
 //
 // A point on the far edge of the rectangle belongs to the last cell of its row or column; a
-// point outside gives -1. A grid without at least one row and one column, or without a positive
-// finite size, is refused with an error when it is laid out: it has no cells, maps every point
-// to -1 and is never filled.
+// point outside gives -1. A grid without at least one row and one column, without a positive
+// finite size, or with more than about a million cells, is refused with an error when it is laid
+// out: it has no cells, maps every point to -1 and is never filled.
 class Grid2D : public engine::Component {
  public:
   std::vector<bool> cells;

@@ -57,6 +57,16 @@ bool AssetLibrary::CheckName(std::string_view name, std::string_view what, Failu
 }
 
 std::optional<Json> AssetLibrary::ReadJson(const std::filesystem::path& relative, Failure& failure) const {
+  // Before opening: a directory would read as empty text, and opening a pipe would wait for a
+  // writer that never comes.
+  std::error_code statusError;
+  const std::filesystem::file_status status = std::filesystem::status(root_ / relative, statusError);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    failure.text = DisplayPath(relative) + ": this is " +
+                   (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") +
+                   ", not a file that can be read";
+    return std::nullopt;
+  }
   std::ifstream file(root_ / relative, std::ios::binary);
   if (!file) {
     failure.reason = Failure::Reason::Missing;

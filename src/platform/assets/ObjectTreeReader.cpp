@@ -50,6 +50,7 @@ Vector3 DecodeScale(const Json& value, DecodeContext& context) {
 
 struct ObjectTreeReader::Walk {
   std::vector<Pending> pending;
+  std::size_t components = 0;  // in the whole document so far
   std::size_t next = 0;  // second pass: the next pending object in document order
 };
 
@@ -96,6 +97,8 @@ void ObjectTreeReader::CollectObjects(const Json& objects, int nestedParent, int
 void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, int depth, DecodeContext& context,
                                      Walk& walk) const {
   context.RequireObject(object);
+  if (walk.pending.size() >= kMaxObjects)
+    context.Fail("a scene or template file holds at most " + std::to_string(kMaxObjects) + " objects");
   const int index = static_cast<int>(walk.pending.size());
   walk.pending.emplace_back();
   // By index from here on: nested objects grow the list.
@@ -136,7 +139,7 @@ void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, int d
       if (nestedParent >= 0) context.Fail("a nested object already has its parent; \"parent\" is for top-level objects");
       self().parentId = context.RequireString(value);
     } else if (key == "components") {
-      CollectComponents(value, node, context);
+      CollectComponents(value, node, context, walk);
     } else if (key == "children") {
       CollectObjects(value, index, depth + 1, context, walk);
     }
@@ -145,10 +148,13 @@ void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, int d
   if (done.node.name.empty()) done.node.name = done.id.empty() ? "GameObject" : done.id;
 }
 
-void ObjectTreeReader::CollectComponents(const Json& components, ObjectTree::Node& node, DecodeContext& context) const {
+void ObjectTreeReader::CollectComponents(const Json& components, ObjectTree::Node& node, DecodeContext& context,
+                                         Walk& walk) const {
   context.RequireArray(components);
   for (std::size_t i = 0; i < components.size(); ++i) {
     auto at = context.At(i);
+    if (++walk.components > kMaxComponents)
+      context.Fail("a scene or template file holds at most " + std::to_string(kMaxComponents) + " components");
     const Json& entry = components[i];
     context.RequireObject(entry);
     ObjectTree::ComponentNode component;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ class ObjectTreeReader {
   // Objects nest at most this many levels of "children" below the top level (the game's own
   // files use four); deeper ones are refused before the reader recurses into them.
   static constexpr int kMaxObjectDepth = 100;
+  // A document holds at most this many objects, and as many components (the largest board has
+  // under a thousand of each). Every object costs far more once read and built than its text
+  // does, so the file size limit alone would let a file of "{}, {}, ..." take gigabytes.
+  static constexpr std::size_t kMaxObjects = 100000;
+  static constexpr std::size_t kMaxComponents = 100000;
 
   // `file` is how messages name the document ("assets/scenes/Main.json"); values applied from
   // it name it with their JSON pointer when a setter complains.
@@ -60,7 +66,7 @@ class ObjectTreeReader {
 
   void CollectObjects(const Json& objects, int nestedParent, int depth, DecodeContext& context, Walk& walk) const;
   void CollectObject(const Json& object, int nestedParent, int depth, DecodeContext& context, Walk& walk) const;
-  void CollectComponents(const Json& components, ObjectTree::Node& node, DecodeContext& context) const;
+  void CollectComponents(const Json& components, ObjectTree::Node& node, DecodeContext& context, Walk& walk) const;
   void LinkParents(Walk& walk) const;
   void Order(Walk& walk, Shape shape, ObjectTree& tree, ObjectSymbols& symbols) const;
   void DecodeFields(const Json& objects, DecodeContext& context, Walk& walk, ObjectTree& tree) const;

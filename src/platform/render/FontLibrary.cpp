@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/SaveFile.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -90,7 +91,13 @@ FontLibrary::FontFile& FontLibrary::FileNamed(std::string_view name) {
   if (const auto found = files_.find(name); found != files_.end()) return *found->second;
   auto file = std::make_unique<FontFile>();
   file->path = PathOfFont(name);
-  if (!ReadWholeFile(file->path, file->bytes)) {
+  // A name from a file may not lead out of the font folders ("../../home/x").
+  if (!SaveFile::IsSafeName(name)) {
+    file->unreadable = true;
+    Log::Error("SceneRenderer: '" + std::string(name) +
+               "' is not a font name (the name of a file in the font folders, without folders); texts in it are "
+               "not drawn");
+  } else if (!ReadWholeFile(file->path, file->bytes)) {
     file->unreadable = true;
     Log::Error("SceneRenderer: cannot read the font file " + file->path.string() + " (font '" +
                std::string(name) + "'); texts in it are not drawn");

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/SaveFile.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ ImageLibrary::Image ImageLibrary::Load(const std::string& name) const {
     return Image{};
   };
   if (folder_.empty()) return missing("no images folder is set");
+  if (!SaveFile::IsSafeName(name)) return missing("the name of a file in the images folder cannot lead out of it");
   const std::filesystem::path file = folder_ / (name + ".png");
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(file, ignored)) return missing("no file " + file.string());

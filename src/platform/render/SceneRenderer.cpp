@@ -137,6 +137,7 @@ void SceneRenderer::Render(Scene& scene) {
     p.texts.DropUnused(frame_, kUnusedTextFrames);
     p.fonts.CloseUnused(frame_, kUnusedTextFrames);
   }
+  stats_.textPictures = p.texts.Count();
 }
 
 // The passes take what they draw from the scene's indexes of those types.

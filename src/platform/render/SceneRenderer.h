@@ -21,6 +21,7 @@ struct RenderStats {
   int items = 0;          // renderers, particles, graphics and texts drawn
   int vertices = 0;
   int straightBlocks = 0;  // stamps blended straight into a software renderer's picture
+  std::size_t textPictures = 0;  // text pictures kept at the end of the frame
 };
 
 // Draws a scene through an SDL renderer: the background of the main camera, the world seen by

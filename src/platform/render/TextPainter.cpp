@@ -98,27 +98,38 @@ void TextPainter::DrawOutline(const TextTextureCache::Entry& entry, const SDL_FR
     }
 }
 
+// A block too large to draw leaves no segments.
 void TextPainter::Layout(std::span<const TextRunView> runs, const TextBlockStyle& style, TTF_Font* font) {
   segments_.clear();
   lineWidths_.assign(1, 0.0f);
+  layoutArea_ = 0;
   for (const TextRunView& run : runs) {
     std::string_view rest = run.text;
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-      AddPiece(rest.substr(0, end), run.color, style, font);
+      if (!AddPiece(rest.substr(0, end), run.color, style, font)) {
+        segments_.clear();
+        return;
+      }
       lineWidths_.push_back(0);
       rest.remove_prefix(end + 1);
     }
-    AddPiece(rest, run.color, style, font);
+    if (!AddPiece(rest, run.color, style, font)) {
+      segments_.clear();
+      return;
+    }
   }
 }
 
-void TextPainter::AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font) {
+bool TextPainter::AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font) {
   const TextTextureCache::Entry* entry = cache_->Get(font, style.fontName, style.pixelSize, piece, frame_);
-  if (!entry) return;
+  if (!entry) return true;
+  layoutArea_ += static_cast<double>(entry->width) * entry->height;
+  if (layoutArea_ > kLargestBlockArea) return false;
   const int line = static_cast<int>(lineWidths_.size()) - 1;
   const bool visible = piece.find_first_not_of(" \t") != std::string_view::npos;
   segments_.push_back({entry, color, line, lineWidths_.back(), visible});
   lineWidths_.back() += static_cast<float>(entry->width) * style.scaleX;
+  return true;
 }
 
 bool TextPainter::DrawGlyph(std::string_view utf8, std::uint32_t codepoint, const Placement& box, SDL_Color color,

@@ -47,6 +47,10 @@ class TextPainter {
   // screen shows them, and a software renderer allocates a copy's whole size (a font size of
   // 100000 once asked for tens of gigabytes).
   static constexpr float kLargestTextPixels = 16384;
+  // A block whose line pictures add up to more pixels than this (thirty-odd screens) is not
+  // drawn either, and its layout stops there: tens of thousands of lines would otherwise each
+  // be drawn and kept as a picture first, and be refused for their height only afterwards.
+  static constexpr double kLargestBlockArea = 16.0 * 1024 * 1024;
 
   TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, TextTextureCache& cache, GeometryBatch& batch);
 
@@ -73,7 +77,8 @@ class TextPainter {
   void ShrinkToFit(std::span<const TextRunView> runs, TextBlockStyle& style, TTF_Font* font);
   void DrawOutline(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
                    const TextBlockStyle& style);
-  void AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font);
+  // False once the block's pictures pass kLargestBlockArea.
+  bool AddPiece(std::string_view piece, SDL_Color color, const TextBlockStyle& style, TTF_Font* font);
   void Copy(const TextTextureCache::Entry& entry, const SDL_FRect& where, SDL_FPoint pivot, float angle,
             SDL_Color color, SDL_RendererFlip flip);
   // The copy blended by our own code into the picture; false when it must go to SDL.
@@ -87,6 +92,7 @@ class TextPainter {
   std::uint64_t frame_ = 0;
   std::vector<Segment> segments_;   // reused by every layout
   std::vector<float> lineWidths_;   // on screen
+  double layoutArea_ = 0;           // pixels of the pictures laid out so far
 };
 
 }  // namespace engine

@@ -3,9 +3,24 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
 #include "platform/log/Log.h"
 
 namespace engine {
+
+namespace {
+
+// A text as a message shows it: its first 40 bytes (cut where a character starts) and "...".
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return std::string(text);
+  std::size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "...";
+}
+
+}  // namespace
 
 std::size_t TextTextureCache::Hash::operator()(const KeyView& k) const {
   const std::size_t h = std::hash<std::string_view>{}(k.text);
@@ -79,9 +94,19 @@ TextTextureCache::Map::iterator TextTextureCache::Add(TTF_Font* font, std::strin
 TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view text) {
   terminated_.assign(text);
   const std::string& terminated = terminated_;
+  if (text.size() > kUnmeasuredBytes) {
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, terminated.c_str(), &width, &height) == 0 &&
+        (width > kLargestPicture || height > kLargestPicture)) {
+      Log::Warning("SceneRenderer: the text '" + Quoted(text) + "' would be " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels, more than the " + std::to_string(kLargestPicture) +
+                   " a side of a text picture may have; it is not drawn");
+      return {};
+    }
+  }
   SDL_Surface* picture = TTF_RenderUTF8_Blended(font, terminated.c_str(), SDL_Color{255, 255, 255, 255});
   if (!picture) {
-    Log::Warning("SceneRenderer: could not draw the text '" + terminated + "': " + TTF_GetError());
+    Log::Warning("SceneRenderer: could not draw the text '" + Quoted(text) + "': " + TTF_GetError());
     return {};
   }
   Entry entry;
@@ -93,7 +118,7 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
     entry.picture = picture;
   else SDL_FreeSurface(picture);
   if (!entry.texture) {
-    Log::Warning("SceneRenderer: could not make a texture for the text '" + terminated + "': " + SDL_GetError());
+    Log::Warning("SceneRenderer: could not make a texture for the text '" + Quoted(text) + "': " + SDL_GetError());
     Free(entry);
     return {};
   }
@@ -105,10 +130,14 @@ TextTextureCache::Entry TextTextureCache::Draw(TTF_Font* font, std::string_view 
 // With every spare room taken, the entry used least recently gives up its room, unless it was
 // used this frame (the caller may still hold it): more texts than that in one frame do allocate.
 void TextTextureCache::ReclaimLeastRecent(std::uint64_t frame) {
+  if (frame == exhaustedFrame_) return;
   auto oldest = entries_.end();
   for (auto item = entries_.begin(); item != entries_.end(); ++item)
     if (oldest == entries_.end() || item->second.lastUsed < oldest->second.lastUsed) oldest = item;
-  if (oldest == entries_.end() || oldest->second.lastUsed >= frame) return;
+  if (oldest == entries_.end() || oldest->second.lastUsed >= frame) {
+    exhaustedFrame_ = frame;
+    return;
+  }
   Free(oldest->second);
   spare_.push_back(entries_.extract(oldest));
 }

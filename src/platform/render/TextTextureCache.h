@@ -88,11 +88,21 @@ class TextTextureCache {
 
   static constexpr std::size_t kSpareEntries = 512;
   static constexpr std::size_t kRoomPerString = 48;
+  // The widest or tallest picture of a text (what GPU renderers take as a texture at most). A
+  // longer text is measured before it is drawn: one of a hundred thousand letters would take a
+  // gigabyte on its way to being refused. Up to kUnmeasuredBytes bytes, no glyphs at the largest
+  // size reach it, so those are not measured.
+  static constexpr int kLargestPicture = 16384;
+  static constexpr std::size_t kUnmeasuredBytes = 16;
   SDL_Renderer* renderer_;
   bool keepsPictures_;  // only a software renderer's picture is blended into by our code
   Map entries_;
   std::vector<Map::node_type> spare_;  // dropped entries' nodes (no texture), for the next ones
   std::string terminated_;             // scratch: the text with its terminating zero for SDL_ttf
+  // The frame in which every entry was found used, so that none can be reclaimed until the next
+  // one: later additions in that frame skip the search (else thousands of new texts in one
+  // frame would each walk all the others).
+  std::uint64_t exhaustedFrame_ = UINT64_MAX;
 };
 
 }  // namespace engine

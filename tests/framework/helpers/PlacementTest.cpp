@@ -77,7 +77,15 @@ TEST(Grid2D, DegenerateGridsAreRefused) {
     engine::Vector2 size;
     int rows, columns;
   };
-  const Case cases[] = {{{6, 4}, 0, 3}, {{6, 4}, 2, -1}, {{0, 4}, 2, 3}, {{6, -1}, 2, 3}, {{INFINITY, 4}, 2, 3}};
+  const Case cases[] = {{{6, 4}, 0, 3},
+                        {{6, 4}, 2, -1},
+                        {{0, 4}, 2, 3},
+                        {{6, -1}, 2, 3},
+                        {{INFINITY, 4}, 2, 3},
+                        // More cells than flags can be held for, or than an int index can number.
+                        {{6, 4}, 1025, 1024},
+                        {{6, 4}, 100000, 100000},
+                        {{6, 4}, 2000000000, 2000000000}};
   for (const Case& c : cases) {
     World world;
     auto* grid = world.Create("grid").AddComponent<Grid2D>();
@@ -229,6 +237,43 @@ TEST(PatternLayout, DegenerateLayoutsAreRefused) {
       {"line of none", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 0; }},
       {"square of no rows", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Square); t.numberOfHeightBallSquare = 0; }},
       {"cube of no depth", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Cube); t.numberOfDepthBallCube = -2; }},
+      // Counts that would build objects until memory runs out (or overflow an int on the way).
+      {"line of two billion", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 2000000000; }},
+      {"line one over the limit", [](ObjectSpawnerEditorTool& t) { t.numberOfBallsLine = 100001; }},
+      {"square of 1e10", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Square);
+         t.numberOfWidthBallSquare = 100000;
+         t.numberOfHeightBallSquare = 100000;
+       }},
+      {"cube whose count overflows", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Cube);
+         t.numberOfWidthBallCube = 2000000000;
+         t.numberOfHeightBallCube = 2000000000;
+         t.numberOfDepthBallCube = 2000000000;
+       }},
+      {"cube of 8e9", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Cube);
+         t.numberOfWidthBallCube = 2000;
+         t.numberOfHeightBallCube = 2000;
+         t.numberOfDepthBallCube = 2000;
+       }},
+      {"circle of two billion", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Circle); t.numberOfBallsCircle = 2000000000; }},
+      {"spiral of two billion", [](ObjectSpawnerEditorTool& t) { t.SetBuilderPattern(Pattern::Spiral); t.numberOfBallsSpiral = 2000000000; }},
+      {"disc whose innermost ring overflows", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 2000000000;
+         t.numberOfCircles = 50000;
+       }},
+      {"disc of two billion rings", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 3;
+         t.numberOfCircles = 2000000000;
+       }},
+      {"disc of 500 rings of up to 1000", [](ObjectSpawnerEditorTool& t) {
+         t.SetBuilderPattern(Pattern::Disc);
+         t.numberOfBallsOfOuterCircle = 1000;
+         t.numberOfCircles = 500;
+       }},
   };
   for (const Case& c : cases) {
     World world;
@@ -327,6 +372,28 @@ TEST_F(PlacementScene, RandomSpawnerScattersCopiesInsideItsBoxWithoutOverlap) {
     EXPECT_TRUE(VolumeFiller::BoundsIsEncapsulated(engine::Bounds({0, 5, 0}, {10, 10, 10}), box));
     for (const engine::Bounds& other : placed) EXPECT_FALSE(other.Intersects(box));
     placed.push_back(box);
+  }
+}
+
+TEST_F(PlacementScene, RandomSpawnerRefusesCountsWhoseWorkHasNoBound) {
+  struct Case {
+    int objects, trials;
+  };
+  const Case cases[] = {{2000000000, 100}, {BoxRandomObjectSpawner::kMaxObjects + 1, 100}, {6, 2000000000}};
+  for (const Case& c : cases) {
+    World scene;
+    auto& volume = scene.Create("volume");
+    volume.AddComponent<engine::MeshRenderer>()->SetSize({10, 10, 10});
+    auto* spawner = volume.AddComponent<BoxRandomObjectSpawner>();
+    spawner->SetTemplate(Crate());
+    spawner->SetNumberOfObjects(c.objects);
+    spawner->numberOfTrials = c.trials;
+    scene.log().Clear();
+    spawner->SpawnTemplatesRuntime();
+    EXPECT_EQ(volume.transform().ChildCount(), 0u) << c.objects << " x " << c.trials;
+    ASSERT_EQ(scene.log().Errors().size(), 1u) << c.objects << " x " << c.trials;
+    EXPECT_NE(scene.log().Errors()[0].find("BoxRandomObjectSpawner on 'volume' refused"), std::string::npos)
+        << scene.log().Errors()[0];
   }
 }
 

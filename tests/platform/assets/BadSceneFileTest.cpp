@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/assets/AssetTestComponents.h"
 #include "platform/core/Scene.h"
@@ -118,6 +122,42 @@ TEST(BadSceneFile, AFailedTemplateIsNotCachedSoAFixedFileLoads) {
   const engine::Template* ball = w.library.LoadTemplate("Ball");
   ASSERT_NE(ball, nullptr);
   EXPECT_FLOAT_EQ(ball->Instantiate(w.world.scene()).GetComponent<asset_test::Disc>()->radius, 2);
+}
+
+// A folder or a pipe where a file should be is refused before it is opened: a folder would read
+// as empty text (reported as malformed JSON), a pipe would block the load for good.
+TEST(BadSceneFile, AnAssetThatIsAFolderOrAPipeIsOneErrorSayingSo) {
+  enum class Kind { Folder, Pipe };
+  const struct {
+    Kind kind;
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {Kind::Folder, "templates/Ball.json", "assets/templates/Ball.json: this is a folder, not a file that can be read"},
+      {Kind::Pipe, "templates/Ball.json",
+       "assets/templates/Ball.json: this is not a regular file, not a file that can be read"},
+      {Kind::Folder, "settings/Game.json", "assets/settings/Game.json: this is a folder, not a file that can be read"},
+      {Kind::Pipe, "scenes/Level.json", "assets/scenes/Level.json: this is not a regular file, not a file that can be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    AssetWorld w;
+    w.folder.Write(c.file, "");
+    w.folder.Remove(c.file);
+    const std::filesystem::path path = w.folder.Root() / c.file;
+    if (c.kind == Kind::Folder) std::filesystem::create_directories(path / "inside");
+    else ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string file = c.file;
+    if (file.starts_with("scenes/")) {
+      std::string error;
+      EXPECT_EQ(w.library.ReadScene("Level", error), nullptr);
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    if (file.starts_with("templates/")) EXPECT_EQ(w.library.LoadTemplate("Ball"), nullptr);
+    else EXPECT_EQ(w.library.LoadSettings<asset_test::GameSettings>("Game"), nullptr);
+    EXPECT_EQ(w.world.log().Errors(), std::vector<std::string>{c.error});
+  }
 }
 
 }  // namespace

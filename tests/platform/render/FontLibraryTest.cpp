@@ -43,4 +43,20 @@ TEST(FontLibraryTest, ANameNoFolderHoldsIsReportedOnceAndDrawsNothing) {
   EXPECT_NE(fonts.Get("DejaVuSans", 20, 3), nullptr) << "other names still open";
 }
 
+TEST(FontLibraryTest, ANameThatLeadsOutOfTheFontFoldersIsRefusedOnceAndDrawsNothing) {
+  // Each would reach a real face through a path: the name must not be read as one.
+  for (const char* name : {"../dejavu/DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans",
+                           "..\\dejavu\\DejaVuSans"}) {
+    SCOPED_TRACE(name);
+    testing_support::LogCapture log;
+    FontLibrary fonts;
+    EXPECT_EQ(fonts.Get(name, 20, 1), nullptr);
+    EXPECT_EQ(fonts.Get(name, 24, 2), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors().front(), "SceneRenderer: '" + std::string(name) +
+                                        "' is not a font name (the name of a file in the font folders, without "
+                                        "folders); texts in it are not drawn");
+  }
+}
+
 }  // namespace

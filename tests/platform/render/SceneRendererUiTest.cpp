@@ -248,6 +248,27 @@ TEST_F(UiRendering, TextSitsInItsRectangleByItsAlignment) {
   }
 }
 
+// A label of tens of thousands of lines (a few hundred KiB in a scene file) can never be shown:
+// its layout stops once its pictures pass the block's area limit instead of drawing and
+// keeping a picture of every line first; the label beside it still draws.
+TEST_F(UiRendering, ALabelOfTensOfThousandsOfLinesStopsAtTheAreaLimitAndDrawsNothing) {
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += std::to_string(i) + "\n";
+  auto& huge = *Place("huge", {0, 0}, {1080, 1920}).AddComponent<engine::Text>();
+  huge.SetText(lines);
+  huge.SetColor(kBlue);
+  huge.SetFontSize(60);
+  auto& label = *Place("label", {200, 400}, {600, 400}).AddComponent<engine::Text>();
+  label.SetText("Ag");
+  label.SetColor(kRed);
+  label.SetFontSize(60);
+  const engine::RenderStats& stats = Render();
+  EXPECT_LT(stats.textPictures, 10000u) << "pictures kept of the lines before the layout stopped (not one per line)";
+  EXPECT_EQ(stats.items, 1) << "the small label only";
+  EXPECT_TRUE(BoxOf(render_testing::Reddish));
+  EXPECT_FALSE(BoxOf(render_testing::Bluish));
+}
+
 TEST_F(UiRendering, CanvasesStackBySortingOrderAndHiddenGraphicsAreSkipped) {
   auto& upper = *world.Create("upper canvas").AddComponent<engine::Canvas>();
   upper.SetSortingOrder(5);

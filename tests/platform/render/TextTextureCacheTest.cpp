@@ -10,6 +10,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/TextTextureCache.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST_F(TextTextureCacheTest, KeptPicturesComeAtTheSizeAskedFor) {
   const TextTextureCache::Entry* kept = plain.Get(font, FontLibrary::kDefaultFont, 24, "1,250", 0);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(TextTextureCache::PictureAt(*kept, kept->width, kept->height), nullptr);
+}
+
+// A line too wide for any texture is measured and refused before its picture is made (a scene
+// file's text of a hundred thousand letters took more than a gigabyte); one just within is drawn.
+TEST_F(TextTextureCacheTest, ALineWiderThanAnyTextureIsRefusedBeforeItsPictureIsMade) {
+  ASSERT_TRUE(target_.IsValid());
+  struct Case {
+    std::string text;
+    bool drawn;
+  };
+  std::string wide;
+  for (int i = 0; i < 20000; ++i) wide += "W ";
+  const Case cases[] = {{wide, false}, {std::string(1000, 'i'), true}, {"short", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    testing_support::LogCapture log;
+    const Size size = FreshSize(c.text);
+    EXPECT_EQ(size.width > 0, c.drawn);
+    EXPECT_LE(size.width, 16384);
+    if (c.drawn) {
+      EXPECT_TRUE(log.Warnings().empty());
+      continue;
+    }
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    const std::string warning = log.Warnings().front();
+    EXPECT_TRUE(warning.starts_with("SceneRenderer: the text 'W W W W W W W W W W W W W W W W W W W W ...' would be "))
+        << warning;
+    EXPECT_TRUE(warning.ends_with(" pixels, more than the 16384 a side of a text picture may have; it is not drawn"))
+        << warning;
+  }
 }
 
 }  // namespace
