@@ -172,20 +172,26 @@ std::optional<PreferenceTable::Rows> PreferenceStore::ReadFileAnyway(const std::
   const std::filesystem::path copy = scratch.Path() / "prefs.sqlite3";
   std::error_code error;
   std::filesystem::copy_file(file, copy, error);
-  // The -wal holds the latest commits (one that is not a file holds none); the -shm is only an
-  // index SQLite rebuilds.
-  std::error_code noWal;
-  if (!error && std::filesystem::is_regular_file(WithSuffix(file, "-wal"), noWal))
-    std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error);
+  // The -wal holds the latest commits (one that is not a file holds none). A -journal left by a
+  // writer that died mid-transaction (an older build, another tool) holds what the file held
+  // before it: without it the file shows that transaction half done. The -shm is only an index
+  // SQLite rebuilds.
+  for (const char* companion : {"-wal", "-journal"}) {
+    std::error_code notAFile;
+    if (!error && std::filesystem::is_regular_file(WithSuffix(file, companion), notAFile))
+      std::filesystem::copy_file(WithSuffix(file, companion), WithSuffix(copy, companion), error);
+  }
   if (error) {
     reason = {SQLITE_CANTOPEN, "cannot copy it: " + error.message()};
     return std::nullopt;
   }
-  // The copy is ours: writable, so SQLite can bring its -wal in as it opens it.
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
-  if (Exists(WithSuffix(copy, "-wal")))
-    std::filesystem::permissions(WithSuffix(copy, "-wal"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  // The copy is ours: writable, so SQLite can bring its -wal in, or roll its -journal back, as it
+  // opens it.
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    if (Exists(WithSuffix(copy, suffix)))
+      std::filesystem::permissions(WithSuffix(copy, suffix),
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  }
   PreferenceTable::Opened reader = PreferenceTable::Open(copy, PreferenceTable::Access::ReadWrite, 0);
   PreferenceTable::Rows rows;
   if (reader.table && reader.table->ReadAll(rows)) return rows;

@@ -263,3 +263,65 @@ TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingI
 }
 
 }  // namespace
+
+namespace {
+
+// What a writer in rollback-journal mode leaves when it dies inside a transaction that had to
+// spill to the file: the file shows the transaction half done, and its -journal holds what the
+// file held before. Made by copying both while the transaction is open (no lock is copied).
+void LeaveHotJournal(const fs::path& from, const fs::path& to, float committed, float uncommitted) {
+  ASSERT_TRUE(PreferenceStore::Open(from)->SetFloat(kMoney, committed));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(from.c_str(), &writer), SQLITE_OK);
+  const std::string spill = "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; CREATE TABLE filler (x);"
+                            "BEGIN; UPDATE preferences SET value = " + std::to_string(uncommitted) +
+                            " WHERE key = 'money_new';"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO filler SELECT randomblob(300) FROM n;";
+  ASSERT_EQ(sqlite3_exec(writer, spill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(writer);
+  ASSERT_TRUE(fs::exists(Suffixed(from, "-journal")));
+  fs::copy_file(from, to);
+  fs::copy_file(Suffixed(from, "-journal"), Suffixed(to, "-journal"));
+  sqlite3_close(writer);  // rolls the original back; the copy keeps its hot journal
+}
+
+struct ReadOnlyPlace {
+  const char* name;
+  std::function<void(Place&, mode_t)> chmod;  // the mode given to the file or to its folder
+  mode_t readOnly;
+  mode_t writable;
+};
+
+// A store that cannot be opened for writing is read through a private copy; that copy must
+// come with the -journal, or the session plays on a transaction that never committed.
+TEST(PreferenceStoreUnreadableTest, AReadOnlyFileWithARollbackJournalIsReadAsItWasLastCommitted) {
+  const std::vector<ReadOnlyPlace> places = {
+      {"read-only file", [](Place& p, mode_t m) { Chmod(p.file, m); }, 0444, 0644},
+      {"read-only folder", [](Place& p, mode_t m) { Chmod(p.folder, m); }, 0555, 0755},
+  };
+  constexpr float kCommitted = 777.f;
+  constexpr float kUncommitted = 1.f;
+  for (const ReadOnlyPlace& where : places) {
+    SCOPED_TRACE(where.name);
+    TempFolder temp;
+    Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
+    fs::create_directories(place.folder);
+    RunUnprivileged(temp.Path(), place.folder, [&] {
+      LeaveHotJournal(temp / "data" / "writer.sqlite3", place.file, kCommitted, kUncommitted);
+      where.chmod(place, where.readOnly);
+      LogCapture log;
+      auto store = PreferenceStore::Open(place.file);
+      EXPECT_EQ(store->GetFloat(kMoney), kCommitted) << "the half-done transaction is not progress";
+      EXPECT_TRUE(store->SetFloat(kMoney, kCommitted + 5));
+      EXPECT_TRUE(fs::exists(Suffixed(place.file, "-journal"))) << "the journal is left as it was";
+      EXPECT_THAT(log.Errors(), IsEmpty());
+      where.chmod(place, where.writable);
+      store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
+      EXPECT_FALSE(store->HasUnwritten());
+      store.reset();
+      EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kCommitted + 5);
+    });
+  }
+}
+
+}  // namespace
