@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -94,6 +95,11 @@ int App::Main(const std::vector<std::string>& args, std::ostream& out, std::ostr
 }
 
 int App::Run() {
+#ifndef __EMSCRIPTEN__
+  // A write past the file-size limit (ulimit -f) would end the process at once; ignored, it is
+  // a failed write, which the store and the file writers report and survive.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   if (options_.help) {
     out_ << CommandLine::Usage();
     return 0;
