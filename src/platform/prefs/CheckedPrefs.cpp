@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ void ReportOtherType(std::string_view key, const char* wanted, const std::string
   else if (const float real = Prefs::GetFloat(key, kNoFloat); !std::isnan(real))
     found = "the float " + Text(real);
   else
-    found = "the string " + ShownText(Prefs::GetString(key));
+    found = "the string " + ShownText(Prefs::Current().GetStringStart(key, kShownTextBytes + 1).value_or(""));
   Report(key, found, std::string("not ") + wanted, used);
 }
 

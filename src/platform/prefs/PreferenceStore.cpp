@@ -213,23 +213,30 @@ int PreferenceStore::GetInt(std::string_view key, int def) {
 
 std::optional<std::int64_t> PreferenceStore::GetWideInt(std::string_view key) {
   std::lock_guard lock(mutex_);
-  const std::optional<Value> value = Read(key);
-  const std::int64_t* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+  const Value* value = Read(key);
+  const std::int64_t* number = value ? std::get_if<std::int64_t>(value) : nullptr;
   return number ? std::optional<std::int64_t>(*number) : std::nullopt;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) {
   std::lock_guard lock(mutex_);
-  const std::optional<Value> value = Read(key);
-  const float* real = value ? std::get_if<float>(&*value) : nullptr;
+  const Value* value = Read(key);
+  const float* real = value ? std::get_if<float>(value) : nullptr;
   return real ? *real : def;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
   std::lock_guard lock(mutex_);
-  std::optional<Value> value = Read(key);
-  std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text ? std::move(*text) : std::string(def);
+  const Value* value = Read(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(def);
+}
+
+std::optional<std::string> PreferenceStore::GetStringStart(std::string_view key, std::size_t maxBytes) {
+  std::lock_guard lock(mutex_);
+  const Value* value = Read(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? std::optional<std::string>(text->substr(0, maxBytes)) : std::nullopt;
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
@@ -256,7 +263,7 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::HasKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  return Read(key).has_value();
+  return Read(key) != nullptr;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -312,22 +319,23 @@ void PreferenceStore::WarnOnce(const std::string& text) {
 
 // Unwritten changes come first (a group's, or what the file refused), then the file while it
 // answers, then what this session last knew.
-std::optional<PreferenceStore::Value> PreferenceStore::Read(std::string_view key) {
-  if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return change->second;
-  if (unwritten_.clearAll) return std::nullopt;
+const PreferenceStore::Value* PreferenceStore::Read(std::string_view key) {
+  const auto held = [](const std::optional<Value>& value) { return value ? &*value : nullptr; };
+  if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return held(change->second);
+  if (unwritten_.clearAll) return nullptr;
   if (!behind_ && table_) {
-    if (const auto cached = cached_.find(key); cached != cached_.end()) return cached->second;
+    if (const auto cached = cached_.find(key); cached != cached_.end()) return held(cached->second);
     std::optional<Value> value;
     if (table_->Read(key, value)) {
       if (value) known_.insert_or_assign(std::string(key), *value);
       Cache(key, value);
-      return value;
+      return held(cached_.find(key)->second);
     }
     FallBehind(table_->LastError());
     table_.reset();  // the retry opens a fresh connection, whose checks read the file again
   }
   const auto known = known_.find(key);
-  return known != known_.end() ? std::optional<Value>(known->second) : std::nullopt;
+  return known != known_.end() ? &known->second : nullptr;
 }
 
 void PreferenceStore::Change(std::string_view key, std::optional<Value> value) {
