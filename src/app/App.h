@@ -65,6 +65,7 @@ class App {
   struct WindowRun;
 
   bool CheckOutputFolders();
+  bool CheckOutputsLeaveTheDataFolder() const;
   void WarnIfNothingIsKept() const;
   int RunHeadless();
   int RunInWindow(std::unique_ptr<engine::Window> window);
