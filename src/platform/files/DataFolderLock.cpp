@@ -27,13 +27,16 @@ void WriteOwnId(int fd) {
 std::optional<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder, std::string& holder) {
   const std::filesystem::path file = folder / kFileName;
   // O_NOFOLLOW and O_NONBLOCK: a link or a pipe planted at the name is never followed or waited on.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+  // A lock file this user may only read still locks (the id is then not written).
+  if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | kFlags);
+  if (fd < 0) return DataFolderLock(-1);
   struct stat info {};
-  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // a pipe or device is no lock file
     ::close(fd);
     return DataFolderLock(-1);
   }
-  if (fd < 0) return DataFolderLock(-1);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
