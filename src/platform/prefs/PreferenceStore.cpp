@@ -48,6 +48,15 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// Whether a file is, or may be, at the path: one in a folder that cannot be searched is hidden,
+// not absent, and must be taken for progress that is there.
+bool MayExist(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  return std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory &&
+                                              error != std::errc::not_a_directory);
+}
+
 // A folder (or anything else that is not a regular file) where the store file belongs can
 // never serve as one: that is damage, not a passing condition.
 bool IsNotARegularFile(const std::filesystem::path& path) {
@@ -143,7 +152,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::RecoverUnusable(const std::fil
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenWriteBehind(const std::filesystem::path& file,
                                                                   const SqliteError& reason) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(nullptr, file));
-  if (Exists(file)) {
+  if (MayExist(file)) {
     SqliteError readFailure;
     if (std::optional<PreferenceTable::Rows> rows = ReadFileAnyway(file, readFailure)) {
       store->known_ = std::move(*rows);

@@ -266,6 +266,29 @@ TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingI
 
 namespace {
 
+// A folder that cannot be searched hides the store rather than lacking one: the session must
+// not take it for a first run and, once the folder opens again, write what it built on
+// defaults over the progress there.
+TEST(PreferenceStoreUnreadableTest, AStoreInAFolderThatCannotBeSearchedIsLeftAsItIs) {
+  TempFolder temp;
+  Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
+  fs::create_directories(place.folder);
+  RunUnprivileged(temp.Path(), place.folder, [&] {
+    ASSERT_TRUE(PreferenceStore::Open(place.file)->SetFloat(kMoney, kStartMoney));
+    Chmod(place.folder, 0);
+    LogCapture log;
+    auto store = PreferenceStore::Open(place.file);
+    ASSERT_THAT(log.Errors(), SizeIs(1));
+    EXPECT_THAT(log.Errors().front(), HasSubstr("\"" + place.file.string() + "\" cannot be opened ("));
+    EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
+    EXPECT_TRUE(store->SetFloat(kMoney, 5.f));
+    Chmod(place.folder, 0755);
+    store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kStartMoney);
+  });
+}
+
 // What a writer in rollback-journal mode leaves when it dies inside a transaction that had to
 // spill to the file: the file shows the transaction half done, and its -journal holds what the
 // file held before. Made by copying both while the transaction is open (no lock is copied).
