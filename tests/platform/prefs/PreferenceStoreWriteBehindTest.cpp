@@ -234,26 +234,25 @@ INSTANTIATE_TEST_SUITE_P(Faults, PreferenceStoreWriteBehindTest, testing::Values
 
 namespace {
 
-// A file that can be neither opened nor read holds progress this session cannot see: it plays
-// on defaults in memory, and never writes them over that progress, even once the file is
-// readable again.
-TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
+// Progress this session cannot see is played on defaults in memory, and never written over,
+// even once it can be seen again: `hide` makes the store unreadable, `show` undoes it.
+void PlayWhileTheStoreIsHidden(const std::function<void(Place&)>& hide, const std::function<void(Place&)>& show) {
   TempFolder temp;
   Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
   fs::create_directories(place.folder);
   RunUnprivileged(temp.Path(), place.folder, [&] {
     ASSERT_TRUE(PreferenceStore::Open(place.file)->SetFloat(kMoney, kStartMoney));
-    Chmod(place.file, 0);
+    hide(place);
     LogCapture log;
     auto store = PreferenceStore::Open(place.file);
     ASSERT_THAT(log.Errors(), SizeIs(1));
-    EXPECT_THAT(log.Errors().front(), HasSubstr("cannot be opened ("));
+    EXPECT_THAT(log.Errors().front(), HasSubstr("\"" + place.file.string() + "\" cannot be opened ("));
     EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
     EXPECT_THAT(log.Warnings(), IsEmpty());
     EXPECT_EQ(store->GetFloat(kMoney), 0.f);
     EXPECT_TRUE(store->SetFloat(kMoney, 5.f));
     EXPECT_EQ(store->GetFloat(kMoney), 5.f);
-    Chmod(place.file, 0644);
+    show(place);
     store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
     store.reset();
     EXPECT_THAT(log.Errors(), SizeIs(1));
@@ -262,31 +261,15 @@ TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingI
   });
 }
 
-}  // namespace
-
-namespace {
+// A file that can be neither opened nor read holds progress this session cannot see.
+TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
+  PlayWhileTheStoreIsHidden([](Place& p) { Chmod(p.file, 0); }, [](Place& p) { Chmod(p.file, 0644); });
+}
 
 // A folder that cannot be searched hides the store rather than lacking one: the session must
-// not take it for a first run and, once the folder opens again, write what it built on
-// defaults over the progress there.
+// not take it for a first run.
 TEST(PreferenceStoreUnreadableTest, AStoreInAFolderThatCannotBeSearchedIsLeftAsItIs) {
-  TempFolder temp;
-  Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
-  fs::create_directories(place.folder);
-  RunUnprivileged(temp.Path(), place.folder, [&] {
-    ASSERT_TRUE(PreferenceStore::Open(place.file)->SetFloat(kMoney, kStartMoney));
-    Chmod(place.folder, 0);
-    LogCapture log;
-    auto store = PreferenceStore::Open(place.file);
-    ASSERT_THAT(log.Errors(), SizeIs(1));
-    EXPECT_THAT(log.Errors().front(), HasSubstr("\"" + place.file.string() + "\" cannot be opened ("));
-    EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
-    EXPECT_TRUE(store->SetFloat(kMoney, 5.f));
-    Chmod(place.folder, 0755);
-    store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
-    store.reset();
-    EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kStartMoney);
-  });
+  PlayWhileTheStoreIsHidden([](Place& p) { Chmod(p.folder, 0); }, [](Place& p) { Chmod(p.folder, 0755); });
 }
 
 // What a writer in rollback-journal mode leaves when it dies inside a transaction that had to
