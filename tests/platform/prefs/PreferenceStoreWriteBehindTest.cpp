@@ -245,7 +245,7 @@ void PlayWhileTheStoreIsHidden(const std::function<void(Place&)>& hide, const st
     hide(place);
     LogCapture log;
     auto store = PreferenceStore::Open(place.file);
-    ASSERT_THAT(log.Errors(), SizeIs(1));
+    ASSERT_THAT(log.Errors(), SizeIs(1)) << testing::PrintToString(log.Warnings());
     EXPECT_THAT(log.Errors().front(), HasSubstr("\"" + place.file.string() + "\" cannot be opened ("));
     EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
     EXPECT_THAT(log.Warnings(), IsEmpty());
