@@ -21,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
@@ -194,6 +195,9 @@ bool GameSession::OpenStore(std::string& error) {
       error = "the data folder " + options_.dataFolder->string() + " could not be made (see the log)";
       return false;
     }
+    if (!folderLock_) HoldDataFolder();
+  }
+  if (options_.dataFolder) {
     store_ = engine::PreferenceStore::Open(*options_.dataFolder / kStoreFileName);
   } else {
     store_ = engine::PreferenceStore::OpenInMemory();
@@ -201,6 +205,20 @@ bool GameSession::OpenStore(std::string& error) {
   engine::Prefs::Use(store_.get());
   engine::DataFolder::SetCurrent(options_.dataFolder);
   return true;
+}
+
+// Takes the data folder for this run. Another run holding it writes its progress there: this
+// one then plays as a run without a data folder (its store, events and settings cache in
+// memory), and leaves that progress alone.
+void GameSession::HoldDataFolder() {
+  std::string holder;
+  if (std::optional<engine::DataFolderLock> lock = engine::DataFolderLock::Take(*options_.dataFolder, holder)) {
+    folderLock_ = std::make_unique<engine::DataFolderLock>(std::move(*lock));
+    return;
+  }
+  engine::Log::Error("The data folder \"" + options_.dataFolder->string() + "\" is in use by another run of the game (" +
+                     holder + "); this run leaves it alone and keeps its own progress only until it ends");
+  options_.dataFolder.reset();
 }
 
 void GameSession::InstallAnalytics() {

@@ -19,6 +19,7 @@
 namespace engine {
 class AssetLibrary;
 class Engine;
+class DataFolderLock;
 class PreferenceStore;
 }  // namespace engine
 class BoardBallController;
@@ -129,6 +130,7 @@ class GameSession {
   bool NamingTheCause(std::string& error, const std::function<bool()>& steps);
   std::string startCause_;  // the first error logged during Start
   bool OpenStore(std::string& error);
+  void HoldDataFolder();
   void InstallAnalytics();
   bool InstallBuild(std::string& error);
   void InstallRemoteConfig(const ServiceSettings& settings);
@@ -137,6 +139,9 @@ class GameSession {
   bool RunBoot(std::string& error);
   void OnSceneLoaded(int buildIndex);
 
+  // This run's hold on the data folder; declared first, so it is let go after everything that
+  // writes there has closed.
+  std::unique_ptr<engine::DataFolderLock> folderLock_;
   Options options_;
   engine::ComponentRegistry registry_;
   std::unique_ptr<engine::PreferenceStore> store_;

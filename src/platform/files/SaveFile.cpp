@@ -164,7 +164,9 @@ bool SaveFile::Write(const std::filesystem::path& path, std::string_view text, s
   const std::string bytes = Encode(text);
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // O_NOFOLLOW and O_NONBLOCK: a link planted at the temporary's name is not written through,
+  // and a pipe there fails at once instead of waiting for a reader.
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
     error = "could not write " + temporary.string() + ": " + Reason(errno);
     return false;
@@ -196,11 +198,20 @@ bool SaveFile::Write(const std::filesystem::path& path, std::string_view text, s
 
 bool SaveFile::ReadBytes(const std::filesystem::path& path, std::string& bytes, std::string& error) {
   // Plain reads into a buffer of exactly the file's size: no stream buffer, nothing else.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe at the path is refused below instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {
     error = "could not read " + path.string() + ": " + Reason(errno);
     if (fd >= 0) ::close(fd);
+    return false;
+  }
+  // Only a regular file is a save, and none is longer than the format's largest text.
+  constexpr off_t kLargestSave = kHeaderSize + 1 + 4 + 5 + off_t{kMaxTextBytes} + 1;
+  if (!S_ISREG(info.st_mode) || info.st_size > kLargestSave) {
+    error = "could not read " + path.string() + ": " +
+            (S_ISREG(info.st_mode) ? "it is larger than any save can be" : "it is not a regular file");
+    ::close(fd);
     return false;
   }
   bytes.resize(static_cast<std::size_t>(info.st_size));

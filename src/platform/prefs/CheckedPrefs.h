@@ -6,7 +6,8 @@ namespace engine {
 
 // Reads of stored values that the game relies on being sound: a value outside what the caller
 // can use is replaced by the nearest sound one, with a warning (once per key and value) that
-// names the key, the value found and the value used. A missing key gives the default silently.
+// names the key, the value found and the value used. A missing key gives the default silently;
+// a key holding a value of another type gives the default too, with a warning naming that value.
 // A file edited by hand, an older build or a fault elsewhere can leave any value behind.
 class CheckedPrefs {
  public:

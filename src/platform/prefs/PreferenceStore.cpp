@@ -48,6 +48,15 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// Whether a file is, or may be, at the path: one in a folder that cannot be searched is hidden,
+// not absent, and must be taken for progress that is there.
+bool MayExist(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  return std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory &&
+                                              error != std::errc::not_a_directory);
+}
+
 // A folder (or anything else that is not a regular file) where the store file belongs can
 // never serve as one: that is damage, not a passing condition.
 bool IsNotARegularFile(const std::filesystem::path& path) {
@@ -143,7 +152,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::RecoverUnusable(const std::fil
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenWriteBehind(const std::filesystem::path& file,
                                                                   const SqliteError& reason) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(nullptr, file));
-  if (Exists(file)) {
+  if (MayExist(file)) {
     SqliteError readFailure;
     if (std::optional<PreferenceTable::Rows> rows = ReadFileAnyway(file, readFailure)) {
       store->known_ = std::move(*rows);
@@ -172,20 +181,26 @@ std::optional<PreferenceTable::Rows> PreferenceStore::ReadFileAnyway(const std::
   const std::filesystem::path copy = scratch.Path() / "prefs.sqlite3";
   std::error_code error;
   std::filesystem::copy_file(file, copy, error);
-  // The -wal holds the latest commits (one that is not a file holds none); the -shm is only an
-  // index SQLite rebuilds.
-  std::error_code noWal;
-  if (!error && std::filesystem::is_regular_file(WithSuffix(file, "-wal"), noWal))
-    std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error);
+  // The -wal holds the latest commits (one that is not a file holds none). A -journal left by a
+  // writer that died mid-transaction (an older build, another tool) holds what the file held
+  // before it: without it the file shows that transaction half done. The -shm is only an index
+  // SQLite rebuilds.
+  for (const char* companion : {"-wal", "-journal"}) {
+    std::error_code notAFile;
+    if (!error && std::filesystem::is_regular_file(WithSuffix(file, companion), notAFile))
+      std::filesystem::copy_file(WithSuffix(file, companion), WithSuffix(copy, companion), error);
+  }
   if (error) {
     reason = {SQLITE_CANTOPEN, "cannot copy it: " + error.message()};
     return std::nullopt;
   }
-  // The copy is ours: writable, so SQLite can bring its -wal in as it opens it.
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
-  if (Exists(WithSuffix(copy, "-wal")))
-    std::filesystem::permissions(WithSuffix(copy, "-wal"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  // The copy is ours: writable, so SQLite can bring its -wal in, or roll its -journal back, as it
+  // opens it.
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    if (Exists(WithSuffix(copy, suffix)))
+      std::filesystem::permissions(WithSuffix(copy, suffix),
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  }
   PreferenceTable::Opened reader = PreferenceTable::Open(copy, PreferenceTable::Access::ReadWrite, 0);
   PreferenceTable::Rows rows;
   if (reader.table && reader.table->ReadAll(rows)) return rows;
@@ -207,23 +222,30 @@ int PreferenceStore::GetInt(std::string_view key, int def) {
 
 std::optional<std::int64_t> PreferenceStore::GetWideInt(std::string_view key) {
   std::lock_guard lock(mutex_);
-  const std::optional<Value> value = Read(key);
-  const std::int64_t* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+  const Value* value = Read(key);
+  const std::int64_t* number = value ? std::get_if<std::int64_t>(value) : nullptr;
   return number ? std::optional<std::int64_t>(*number) : std::nullopt;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) {
   std::lock_guard lock(mutex_);
-  const std::optional<Value> value = Read(key);
-  const float* real = value ? std::get_if<float>(&*value) : nullptr;
+  const Value* value = Read(key);
+  const float* real = value ? std::get_if<float>(value) : nullptr;
   return real ? *real : def;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) {
   std::lock_guard lock(mutex_);
-  std::optional<Value> value = Read(key);
-  std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text ? std::move(*text) : std::string(def);
+  const Value* value = Read(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(def);
+}
+
+std::optional<std::string> PreferenceStore::GetStringStart(std::string_view key, std::size_t maxBytes) {
+  std::lock_guard lock(mutex_);
+  const Value* value = Read(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? std::optional<std::string>(text->substr(0, maxBytes)) : std::nullopt;
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
@@ -250,7 +272,7 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::HasKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  return Read(key).has_value();
+  return Read(key) != nullptr;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -306,22 +328,23 @@ void PreferenceStore::WarnOnce(const std::string& text) {
 
 // Unwritten changes come first (a group's, or what the file refused), then the file while it
 // answers, then what this session last knew.
-std::optional<PreferenceStore::Value> PreferenceStore::Read(std::string_view key) {
-  if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return change->second;
-  if (unwritten_.clearAll) return std::nullopt;
+const PreferenceStore::Value* PreferenceStore::Read(std::string_view key) {
+  const auto held = [](const std::optional<Value>& value) { return value ? &*value : nullptr; };
+  if (const auto change = unwritten_.entries.find(key); change != unwritten_.entries.end()) return held(change->second);
+  if (unwritten_.clearAll) return nullptr;
   if (!behind_ && table_) {
-    if (const auto cached = cached_.find(key); cached != cached_.end()) return cached->second;
+    if (const auto cached = cached_.find(key); cached != cached_.end()) return held(cached->second);
     std::optional<Value> value;
     if (table_->Read(key, value)) {
       if (value) known_.insert_or_assign(std::string(key), *value);
       Cache(key, value);
-      return value;
+      return held(cached_.find(key)->second);
     }
     FallBehind(table_->LastError());
     table_.reset();  // the retry opens a fresh connection, whose checks read the file again
   }
   const auto known = known_.find(key);
-  return known != known_.end() ? std::optional<Value>(known->second) : std::nullopt;
+  return known != known_.end() ? &known->second : nullptr;
 }
 
 void PreferenceStore::Change(std::string_view key, std::optional<Value> value) {

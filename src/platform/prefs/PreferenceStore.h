@@ -69,6 +69,9 @@ class PreferenceStore {
   // The stored int as SQLite holds it (64 bits), so a value that does not fit an int can be
   // told from a missing one; empty when the key is absent or holds another type.
   std::optional<std::int64_t> GetWideInt(std::string_view key);
+  // At most the first `maxBytes` bytes of the stored string, for a look at one that may be of
+  // any length; empty when the key is absent or holds another type.
+  std::optional<std::string> GetStringStart(std::string_view key, std::size_t maxBytes);
 
   // True when the value is taken: committed, or held for its group or for writing back. False
   // only for NaN, which cannot be stored and is refused with an error naming the key.
@@ -111,7 +114,9 @@ class PreferenceStore {
                                                              SqliteError& reason);
 
   // Everything below expects mutex_ held.
-  std::optional<Value> Read(std::string_view key);
+  // The value as the store holds it (no copy: a string may be of any length), or null when the
+  // key is absent; valid until the store next changes.
+  const Value* Read(std::string_view key);
   void Change(std::string_view key, std::optional<Value> value);
   void Cache(std::string_view key, const std::optional<Value>& value);
   void RecordUnwritten(std::string_view key, std::optional<Value> value);

@@ -67,9 +67,11 @@ std::string OneLine(std::string_view report) {
 }
 
 // The read-only half of opening: nothing is written until the file has passed these, so a file
-// that fails them is set aside exactly as it was found.
+// that fails them is set aside exactly as it was found. The full check, not the quick one: only
+// it finds rows out of key order, where lookups miss rows and a set adds a second row for its
+// key that the next start may not read back. A store of a few keys checks in microseconds.
 std::optional<SqliteError> CheckIntegrity(SqliteDatabase& db) {
-  const auto check = db.QueryText("PRAGMA quick_check");
+  const auto check = db.QueryText("PRAGMA integrity_check");
   if (!check) return db.LastError();
   if (*check != "ok") return SqliteError{SQLITE_CORRUPT, "integrity check failed: " + OneLine(*check)};
   return std::nullopt;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,63 @@ TEST(SaveFileWrite, AFailedWriteKeepsTheOldFile) {
   std::string bytes;
   ASSERT_TRUE(SaveFile::ReadBytes(path, bytes, error));
   EXPECT_EQ(bytes, SaveFile::Encode("{\"old\":1}"));
+}
+
+// Something other than a regular file where a save or its temporary belongs is refused at
+// once, by name: never waited on (a pipe), followed (a link) or read as a save (a folder, a
+// device, a sparse file longer than any save).
+TEST(SaveFileRead, AnythingButASaveSizedRegularFileIsRefusedWithoutWaiting) {
+  TempFolder temp;
+  const auto path = temp / "slot.txt";
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* mentions;
+  } cases[] = {
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(path); }, "not a regular file"},
+      {"a device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "not a regular file"},
+      {"a huge sparse file",
+       [&] {
+         std::ofstream{path};
+         std::filesystem::resize_file(path, std::uintmax_t{1} << 32);
+       },
+       "larger than any save"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.plant();
+    std::string bytes, error;
+    EXPECT_FALSE(SaveFile::ReadBytes(path, bytes, error));
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  }
+}
+
+TEST(SaveFileWrite, ALinkOrAPipeAtTheTemporarysNameIsNotWrittenThrough) {
+  TempFolder temp;
+  const auto path = temp / "slot.txt";
+  const auto elsewhere = temp / "elsewhere.txt";
+  std::ofstream(elsewhere) << "keep me";
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link", [&] { std::filesystem::create_symlink(elsewhere, temp / "slot.txt.tmp"); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo((temp / "slot.txt.tmp").c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(temp / "slot.txt.tmp");
+    c.plant();
+    std::string error;
+    EXPECT_FALSE(SaveFile::Write(path, "{}", error));
+    EXPECT_NE(error.find("slot.txt.tmp"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  }
 }
 
 TEST(SaveFileNames, NamesThatCouldLeaveTheFolderAreUnsafe) {

@@ -98,6 +98,45 @@ TEST_F(CheckedPrefsTest, AmountsMustBeFiniteAndAtLeastZero) {
   }
 }
 
+// A key of the game's progress that holds another type (an older build, a hand edit) reads as
+// the default, as the store's getters do, but never silently: the value it holds is named.
+TEST_F(CheckedPrefsTest, AKeyHoldingAnotherTypeIsNamedWithWhatItHolds) {
+  struct Case {
+    const char* kind;
+    const char* stored;  // SQL literal
+    bool readAsInt;      // IntInRange, else FiniteAmount
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"int", "5000", false, "Stored value \"k\" is the int 5000, not a float; using 4"},
+      {"string", "'5000'", false, "Stored value \"k\" is the string \"5000\", not a float; using 4"},
+      {"float", "3.0", true, "Stored value \"k\" is the float 3, not an int; using 2"},
+      {"string", "'three'", true, "Stored value \"k\" is the string \"three\", not an int; using 2"},
+      {"string", "'a\"b' || char(10) || 'c' || char(233)", true,
+       "Stored value \"k\" is the string \"a?b?c??\", not an int; using 2"},
+      {"string", "printf('%.100c', 'x')", true,
+       "Stored value \"k\" is the string \"" + std::string(40, 'x') + "\"..., not an int; using 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store_->DeleteAll();
+    StoreRow("k", c.kind, c.stored);
+    log_.Clear();
+    for (int read = 0; read < 2; ++read) {
+      if (c.readAsInt)
+        EXPECT_EQ(CheckedPrefs::IntInRange("k", 2, 1, 5), 2);
+      else
+        EXPECT_EQ(CheckedPrefs::FiniteAmount("k", 4.f), 4.f);
+    }
+    EXPECT_THAT(log_.Warnings(), ElementsAre(c.warning)) << "once";
+  }
+  store_->DeleteAll();
+  log_.Clear();
+  EXPECT_EQ(CheckedPrefs::IntInRange("k", 2, 1, 5), 2);
+  EXPECT_EQ(CheckedPrefs::FiniteAmount("k", 4.f), 4.f);
+  EXPECT_THAT(log_.Lines(), IsEmpty()) << "a missing key is no news";
+}
+
 // Another bad value under the same key is news, and is reported too.
 TEST_F(CheckedPrefsTest, ADifferentBadValueIsReportedAgain) {
   store_->SetInt("k", 0);

@@ -64,6 +64,22 @@ void MakeDamagedStore(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// A genuine store with one key renamed in place, so its rows are no longer in key order: every
+// page is sound, but a lookup misses rows and a set adds a second row for its key, which the
+// next start may not read back.
+void MakeStoreOutOfKeyOrder(const fs::path& file) {
+  {
+    auto store = PreferenceStore::Open(file);
+    for (const char* key : {"Ball", "Board", "Income", "money_new"}) store->SetInt(key, 3);
+  }
+  std::string bytes = ReadBytes(file);
+  const std::size_t at = bytes.find("Ball");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find("Ball", at + 1), std::string::npos);
+  bytes.replace(at, 4, "game");  // now sorts after "Board" and "Income"
+  WriteBytes(file, bytes);
+}
+
 struct UnusableCase {
   std::string name;
   std::function<void(const fs::path&)> make;
@@ -90,6 +106,8 @@ TEST(PreferenceStoreRecoveryTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts
        },
        "file is not a database"},
       {"a store with damaged pages", MakeDamagedStore, "integrity check failed: Page 2: ", false},
+      {"a store whose rows are out of key order", MakeStoreOutOfKeyOrder,
+       "integrity check failed: row not in PRIMARY KEY order for preferences", false},
       {"a database with another table of that name",
        [](const fs::path& f) {
          RunSql(f,

@@ -234,32 +234,100 @@ INSTANTIATE_TEST_SUITE_P(Faults, PreferenceStoreWriteBehindTest, testing::Values
 
 namespace {
 
-// A file that can be neither opened nor read holds progress this session cannot see: it plays
-// on defaults in memory, and never writes them over that progress, even once the file is
-// readable again.
-TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
+// Progress this session cannot see is played on defaults in memory, and never written over,
+// even once it can be seen again: `hide` makes the store unreadable, `show` undoes it.
+void PlayWhileTheStoreIsHidden(const std::function<void(Place&)>& hide, const std::function<void(Place&)>& show) {
   TempFolder temp;
   Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
   fs::create_directories(place.folder);
   RunUnprivileged(temp.Path(), place.folder, [&] {
     ASSERT_TRUE(PreferenceStore::Open(place.file)->SetFloat(kMoney, kStartMoney));
-    Chmod(place.file, 0);
+    hide(place);
     LogCapture log;
     auto store = PreferenceStore::Open(place.file);
-    ASSERT_THAT(log.Errors(), SizeIs(1));
-    EXPECT_THAT(log.Errors().front(), HasSubstr("cannot be opened ("));
+    ASSERT_THAT(log.Errors(), SizeIs(1)) << testing::PrintToString(log.Warnings());
+    EXPECT_THAT(log.Errors().front(), HasSubstr("\"" + place.file.string() + "\" cannot be opened ("));
     EXPECT_THAT(log.Errors().front(), HasSubstr("values held in memory that will not be saved"));
     EXPECT_THAT(log.Warnings(), IsEmpty());
     EXPECT_EQ(store->GetFloat(kMoney), 0.f);
     EXPECT_TRUE(store->SetFloat(kMoney, 5.f));
     EXPECT_EQ(store->GetFloat(kMoney), 5.f);
-    Chmod(place.file, 0644);
+    show(place);
     store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
     store.reset();
     EXPECT_THAT(log.Errors(), SizeIs(1));
     EXPECT_THAT(Asides(place.folder), IsEmpty());
     EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kStartMoney);
   });
+}
+
+// A file that can be neither opened nor read holds progress this session cannot see.
+TEST(PreferenceStoreUnreadableTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWrittenOverIt) {
+  PlayWhileTheStoreIsHidden([](Place& p) { Chmod(p.file, 0); }, [](Place& p) { Chmod(p.file, 0644); });
+}
+
+// A folder that cannot be searched hides the store rather than lacking one: the session must
+// not take it for a first run.
+TEST(PreferenceStoreUnreadableTest, AStoreInAFolderThatCannotBeSearchedIsLeftAsItIs) {
+  PlayWhileTheStoreIsHidden([](Place& p) { Chmod(p.folder, 0); }, [](Place& p) { Chmod(p.folder, 0755); });
+}
+
+// What a writer in rollback-journal mode leaves when it dies inside a transaction that had to
+// spill to the file: the file shows the transaction half done, and its -journal holds what the
+// file held before. Made by copying both while the transaction is open (no lock is copied).
+void LeaveHotJournal(const fs::path& from, const fs::path& to, float committed, float uncommitted) {
+  ASSERT_TRUE(PreferenceStore::Open(from)->SetFloat(kMoney, committed));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(from.c_str(), &writer), SQLITE_OK);
+  const std::string spill = "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; CREATE TABLE filler (x);"
+                            "BEGIN; UPDATE preferences SET value = " + std::to_string(uncommitted) +
+                            " WHERE key = 'money_new';"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                            "INSERT INTO filler SELECT randomblob(300) FROM n;";
+  ASSERT_EQ(sqlite3_exec(writer, spill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(writer);
+  ASSERT_TRUE(fs::exists(Suffixed(from, "-journal")));
+  fs::copy_file(from, to);
+  fs::copy_file(Suffixed(from, "-journal"), Suffixed(to, "-journal"));
+  sqlite3_close(writer);  // rolls the original back; the copy keeps its hot journal
+}
+
+struct ReadOnlyPlace {
+  const char* name;
+  std::function<void(Place&, mode_t)> chmod;  // the mode given to the file or to its folder
+  mode_t readOnly;
+  mode_t writable;
+};
+
+// A store that cannot be opened for writing is read through a private copy; that copy must
+// come with the -journal, or the session plays on a transaction that never committed.
+TEST(PreferenceStoreUnreadableTest, AReadOnlyFileWithARollbackJournalIsReadAsItWasLastCommitted) {
+  const std::vector<ReadOnlyPlace> places = {
+      {"read-only file", [](Place& p, mode_t m) { Chmod(p.file, m); }, 0444, 0644},
+      {"read-only folder", [](Place& p, mode_t m) { Chmod(p.folder, m); }, 0555, 0755},
+  };
+  constexpr float kCommitted = 777.f;
+  constexpr float kUncommitted = 1.f;
+  for (const ReadOnlyPlace& where : places) {
+    SCOPED_TRACE(where.name);
+    TempFolder temp;
+    Place place{temp / "data", temp / "data" / "prefs.sqlite3"};
+    fs::create_directories(place.folder);
+    RunUnprivileged(temp.Path(), place.folder, [&] {
+      LeaveHotJournal(temp / "data" / "writer.sqlite3", place.file, kCommitted, kUncommitted);
+      where.chmod(place, where.readOnly);
+      LogCapture log;
+      auto store = PreferenceStore::Open(place.file);
+      EXPECT_EQ(store->GetFloat(kMoney), kCommitted) << "the half-done transaction is not progress";
+      EXPECT_TRUE(store->SetFloat(kMoney, kCommitted + 5));
+      EXPECT_TRUE(fs::exists(Suffixed(place.file, "-journal"))) << "the journal is left as it was";
+      EXPECT_THAT(log.Errors(), IsEmpty());
+      where.chmod(place, where.writable);
+      store->RetryUnwritten(std::chrono::steady_clock::now() + std::chrono::hours(1));
+      EXPECT_FALSE(store->HasUnwritten());
+      store.reset();
+      EXPECT_EQ(PreferenceStore::Open(place.file)->GetFloat(kMoney), kCommitted + 5);
+    });
+  }
 }
 
 }  // namespace
