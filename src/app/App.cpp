@@ -132,7 +132,6 @@ int App::Run() {
   if (options_.serveWebPort) return WebServe::Run(*options_.serveWebPort, out_, err_);
   if (!CheckOutputsOutsideDataFolder()) return kUsageError;
   if (!CheckOutputFolders()) return 1;
-  if (!CheckOutputsLeaveTheDataFolder()) return 1;
   WarnIfNothingIsKept();
   engine::DeviceLocale::ApplyToNumberFormat();  // prices and counters in the device's number format
   if (options_.testLevel) Managers::LevelManager::SetDevelopmentRun(true, *options_.testLevel);
@@ -189,25 +188,6 @@ bool App::CheckOutputFolders() {
       err_ << "pegfall: " << flag << ": cannot write " << path.string() << ": " << reason << "\n";
       return false;
     }
-  }
-  return true;
-}
-
-// The data folder holds the player's progress (the store and its journal files, the event
-// queue): an output written there could replace or cut one of them, so outputs go anywhere else.
-bool App::CheckOutputsLeaveTheDataFolder() const {
-  const std::optional<std::filesystem::path> data = SessionOptions().dataFolder;
-  if (!data) return true;
-  for (const auto& [flag, file] : {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile},
-                                   std::pair{"--trace-file", options_.traceFile}}) {
-    if (!file) continue;
-    std::error_code error;
-    // Through any link, as the writers follow one to the file it names.
-    const std::filesystem::path target = std::filesystem::weakly_canonical(*file, error);
-    if (error || !std::filesystem::equivalent(target.parent_path(), *data, error)) continue;
-    err_ << "pegfall: " << flag << ": " << *file << " is in the data folder " << data->string()
-         << ", which holds the game's progress; name a file elsewhere\n";
-    return false;
   }
   return true;
 }

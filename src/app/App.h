@@ -67,7 +67,6 @@ class App {
 
   bool CheckOutputsOutsideDataFolder();
   bool CheckOutputFolders();
-  bool CheckOutputsLeaveTheDataFolder() const;
   void WarnIfNothingIsKept() const;
   int RunHeadless();
   int RunInWindow(std::unique_ptr<engine::Window> window);

@@ -38,9 +38,9 @@ TEST(AppDataFolderOutputTest, AnOutputInTheDataFolderIsRefusedAndTheProgressKept
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.flag) + " " + c.file.string());
     const RunResult run = RunApp({"--headless", "--frames", "1", "--data-dir", data.string(), c.flag, c.file.string()});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_THAT(run.err, HasSubstr("pegfall: " + std::string(c.flag) + ": " + c.file.string() + " is in the data folder " +
-                                   data.string() + ", which holds the game's progress; name a file elsewhere\n"));
+    EXPECT_EQ(run.code, 2) << "a usage error";
+    EXPECT_THAT(run.err, HasSubstr("pegfall: " + std::string(c.flag) + ": '" + c.file.string() + "' is in the data folder " +
+                                   data.string() + ", where the game keeps the player's progress: give a file outside it\n"));
     EXPECT_EQ(testing_support::ReadBytes(data / "prefs.sqlite3"), stored);
     EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-wal"));
   }
