@@ -69,7 +69,9 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::GridLayout(const char* kind,
     Refuse(std::string(kind) + " patterns need at least 1 copy along each side");
     return std::nullopt;
   }
-  if (TooMany(std::int64_t{countX} * countY * countZ, kind)) return std::nullopt;
+  // Two counts below 2^31 multiply within 64 bits; the third only once their product is bounded.
+  const std::int64_t face = std::int64_t{countX} * countY;
+  if (TooMany(face, kind) || TooMany(face * countZ, kind)) return std::nullopt;
   PatternNode parent = PatternNode::Parent(kind, patternCenter);
   for (int i = 0; i < countX; ++i)
     for (int j = 0; j < countY; ++j)
