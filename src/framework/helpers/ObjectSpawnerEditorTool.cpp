@@ -1,6 +1,7 @@
 #include "framework/helpers/ObjectSpawnerEditorTool.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/assets/Template.h"
 #include "platform/core/GameObject.h"
@@ -69,9 +70,11 @@ std::optional<PatternNode> ObjectSpawnerEditorTool::GridLayout(const char* kind,
     Refuse(std::string(kind) + " patterns need at least 1 copy along each side");
     return std::nullopt;
   }
-  // Two counts below 2^31 multiply within 64 bits; the third only once their product is bounded.
+  // Two counts below 2^31 multiply within 64 bits; the third can overflow them, so the count
+  // stops at the largest 64-bit number (every count here is at least 1).
   const std::int64_t face = std::int64_t{countX} * countY;
-  if (TooMany(face, kind) || TooMany(face * countZ, kind)) return std::nullopt;
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  if (TooMany(face <= kLargest / countZ ? face * countZ : kLargest, kind)) return std::nullopt;
   PatternNode parent = PatternNode::Parent(kind, patternCenter);
   for (int i = 0; i < countX; ++i)
     for (int j = 0; j < countY; ++j)
