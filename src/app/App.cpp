@@ -160,9 +160,8 @@ int App::Run() {
 bool App::CheckOutputsOutsideDataFolder() {
   const std::optional<std::filesystem::path> folder = SessionOptions().dataFolder;
   if (!folder) return true;
-  for (const auto& [flag, file] : {std::pair{"--screenshot", options_.screenshot},
-                                   std::pair{"--state-file", options_.stateFile},
-                                   std::pair{"--trace-file", options_.traceFile}}) {
+  for (const auto& [flag, output] : options_.Outputs()) {
+    const std::optional<std::string>& file = *output;
     if (!file || !CommandLine::IsInside(*file, *folder)) continue;
     err_ << "pegfall: " << flag << ": '" << *file << "' is in the data folder " << folder->string()
          << ", where the game keeps the player's progress: give a file outside it\n";
@@ -173,9 +172,8 @@ bool App::CheckOutputsOutsideDataFolder() {
 
 // Checked before anything runs, so a typo in a path does not cost the player the session.
 bool App::CheckOutputFolders() {
-  for (const auto& [flag, file] :
-       {std::pair{"--screenshot", options_.screenshot}, std::pair{"--state-file", options_.stateFile},
-        std::pair{"--trace-file", options_.traceFile}}) {
+  for (const auto& [flag, output] : options_.Outputs()) {
+    const std::optional<std::string>& file = *output;
     if (!file) continue;
     const std::filesystem::path path(*file);
     std::error_code ignored;

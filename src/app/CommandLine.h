@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,4 +60,13 @@ struct CommandLine {
   // Whether `file` names something in `folder` or below it (links and ".." resolved as far as
   // the paths exist).
   static bool IsInside(const std::string& file, const std::filesystem::path& folder);
+
+  // The files a run writes, each with its flag (unset ones included).
+  struct OutputFile {
+    const char* flag;
+    const std::optional<std::string>* file;
+  };
+  std::array<OutputFile, 3> Outputs() const {
+    return {{{"--screenshot", &screenshot}, {"--state-file", &stateFile}, {"--trace-file", &traceFile}}};
+  }
 };
