@@ -85,6 +85,14 @@ const BadValue kBadValues[] = {
     {"an object 120 children deep", "scenes/Main.json", nullptr, "/objects/0",
      [](const Json& v) { return Repeat(R"({"children": [)", 120) + v.dump() + Repeat("]}", 120); },
      "objects nest more than 100 levels of \"children\" deep"},
+    {"a chain of 120 parent links", "scenes/Main.json", nullptr, "/objects",
+     [](const Json& v) {
+       std::string chain = R"({"id": "link0"}, )";
+       for (int i = 1; i <= 120; ++i)
+         chain += R"({"id": "link)" + std::to_string(i) + R"(", "parent": "link)" + std::to_string(i - 1) + R"("}, )";
+       return "[" + chain + v.dump().substr(1);
+     },
+     "objects nest more than 100 levels deep, counting \"children\" and \"parent\" links"},
     // counts that would take gigabytes once read and built, in a file far below the size limit
     {"100000 more objects", "scenes/Main.json", nullptr, "/objects",
      [](const Json& v) { return "[" + Repeat("{}, ", 100000) + v.dump().substr(1); },

@@ -1,6 +1,7 @@
 #include "platform/assets/ObjectTreeReader.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/registry/ComponentType.h"
 #include "platform/registry/DecodeContext.h"
@@ -50,6 +51,9 @@ Vector3 DecodeScale(const Json& value, DecodeContext& context) {
 
 struct ObjectTreeReader::Walk {
   std::vector<Pending> pending;
+  // Each id to the pending object that declares it: duplicate checks and "parent" links look
+  // ids up here, so a file of many objects costs time in proportion to its size.
+  std::unordered_map<std::string, int> indexById;
   std::size_t components = 0;  // in the whole document so far
   std::size_t next = 0;  // second pass: the next pending object in document order
 };
@@ -116,8 +120,11 @@ void ObjectTreeReader::CollectObject(const Json& object, int nestedParent, int d
     } else if (key == "id") {
       const std::string& id = context.RequireString(value);
       if (id.empty()) context.Fail("an object id cannot be empty");
-      for (const Pending& other : walk.pending)
-        if (other.id == id) context.Fail("the id '" + id + "' is already used by " + other.pointer);
+      const auto [used, added] = walk.indexById.emplace(id, index);
+      if (!added) {
+        const Pending& other = walk.pending[static_cast<std::size_t>(used->second)];
+        context.Fail("the id '" + id + "' is already used by " + other.pointer);
+      }
       self().id = id;
     } else if (key == "name") {
       node.name = context.RequireString(value);
@@ -178,10 +185,10 @@ void ObjectTreeReader::LinkParents(Walk& walk) const {
   for (std::size_t i = 0; i < walk.pending.size(); ++i) {
     Pending& child = walk.pending[i];
     if (child.parentId.empty() && !child.json->contains("parent")) continue;
-    int parent = -1;
-    for (std::size_t j = 0; j < walk.pending.size() && parent < 0; ++j)
-      if (walk.pending[j].id == child.parentId) parent = static_cast<int>(j);
-    if (parent < 0) throw LoadError(child.pointer + "/parent", "there is no object with id '" + child.parentId + "'");
+    const auto found = walk.indexById.find(child.parentId);
+    if (found == walk.indexById.end())
+      throw LoadError(child.pointer + "/parent", "there is no object with id '" + child.parentId + "'");
+    const int parent = found->second;
     child.nestedParent = parent;
     walk.pending[static_cast<std::size_t>(parent)].children.push_back(static_cast<int>(i));
   }
@@ -190,21 +197,32 @@ void ObjectTreeReader::LinkParents(Walk& walk) const {
 void ObjectTreeReader::Order(Walk& walk, Shape shape, ObjectTree& tree, ObjectSymbols& symbols) const {
   std::vector<int> order;
   order.reserve(walk.pending.size());
-  // Depth first from the roots: parents always come before their children.
-  std::vector<int> stack;
+  // Depth first from the roots: parents always come before their children. Chains of "parent"
+  // links count towards the nesting limit like "children" do: the scene's own hierarchy walks
+  // recurse, so a chain thousands deep would overflow the stack when the scene is torn down.
+  struct Open {
+    int index;
+    int level;  // 0 for a root
+  };
+  std::vector<Open> stack;
   std::size_t roots = 0;
   for (std::size_t i = walk.pending.size(); i-- > 0;)
     if (walk.pending[i].nestedParent < 0) {
-      stack.push_back(static_cast<int>(i));
+      stack.push_back({static_cast<int>(i), 0});
       ++roots;
     }
   while (!stack.empty()) {
-    const int index = stack.back();
+    const Open open = stack.back();
     stack.pop_back();
-    Pending& pending = walk.pending[static_cast<std::size_t>(index)];
+    Pending& pending = walk.pending[static_cast<std::size_t>(open.index)];
+    if (open.level > kMaxObjectDepth)
+      throw LoadError(pending.pointer + (pending.parentId.empty() ? "" : "/parent"),
+                      "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                          " levels deep, counting \"children\" and \"parent\" links");
     pending.finalIndex = static_cast<int>(order.size());
-    order.push_back(index);
-    for (auto child = pending.children.rbegin(); child != pending.children.rend(); ++child) stack.push_back(*child);
+    order.push_back(open.index);
+    for (auto child = pending.children.rbegin(); child != pending.children.rend(); ++child)
+      stack.push_back({*child, open.level + 1});
   }
   for (const Pending& pending : walk.pending)
     if (pending.finalIndex < 0)

@@ -37,8 +37,9 @@ class ObjectTreeReader {
 
   ObjectTreeReader(const ComponentRegistry& registry, AssetResolver* assets) : registry_(&registry), assets_(assets) {}
 
-  // Objects nest at most this many levels of "children" below the top level (the game's own
-  // files use four); deeper ones are refused before the reader recurses into them.
+  // Objects nest at most this many levels below the top level (the game's own files use four),
+  // by "children" or by "parent" links; deeper "children" are refused before the reader
+  // recurses into them.
   static constexpr int kMaxObjectDepth = 100;
   // A document holds at most this many objects, and as many components (the largest board has
   // under a thousand of each). Every object costs far more once read and built than its text
