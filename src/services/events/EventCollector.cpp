@@ -52,15 +52,19 @@ std::string EventCollector::BodyOf(const EventQueue::Batch& batch) {
 }
 
 void EventCollector::WarnOfFailure(const std::string& reason) const {
+  PostWarning("Service events: posting to " + HttpTransfer::Redacted(options_.url) + " failed (" + reason +
+              "); the events stay queued and are sent again later");
+}
+
+void EventCollector::PostWarning(const std::string& text) const {
   const std::shared_ptr<engine::FrameHandOver> handOver = handOver_.lock();
   if (!handOver) return;
-  const std::string text = "Service events: posting to " + HttpTransfer::Redacted(options_.url) + " failed (" +
-                           reason + "); the events stay queued and are sent again later";
   handOver->Post([text] { engine::Log::Warning(text); });
 }
 
 void EventCollector::Run() {
-  EventQueue queue(queueFile_);
+  // The worker's own connection; its warnings go through the frame thread too.
+  EventQueue queue(queueFile_, EventQueue::kDefaultCapacity, [this](const std::string& text) { PostWarning(text); });
   const HttpTransfer transfer(options_.limits, &stopping_);
   const std::vector<std::string> headers = {"Content-Type: application/json"};
   std::chrono::milliseconds backOff = options_.retryMin;

@@ -65,6 +65,8 @@ class EventCollector {
   bool Wait(std::chrono::milliseconds duration, bool wakeOnNotify);
   // Hands the warning for a failed post to the frame thread (the log is the frame thread's).
   void WarnOfFailure(const std::string& reason) const;
+  // Hands any warning of the worker to the frame thread.
+  void PostWarning(const std::string& text) const;
 
   std::filesystem::path queueFile_;
   Options options_;

@@ -1,5 +1,7 @@
 #include "services/events/EventQueue.h"
 
+#include <utility>
+
 #include <sqlite3.h>
 
 #include "platform/files/BrowserStorage.h"
@@ -31,18 +33,24 @@ std::string SqliteName(const std::filesystem::path& file) {
   return file.is_absolute() ? file.string() : (std::filesystem::path(".") / file).string();
 }
 
-// Runs a statement that returns no rows, with its parameters already bound.
-bool Done(engine::SqliteStatement& statement) {
+// Runs a statement that returns no rows, with its parameters already bound; a failure is kept
+// as the connection's last error, for the warning to name.
+bool Done(engine::SqliteDatabase& db, engine::SqliteStatement& statement) {
   engine::SqliteStatement::Use use(statement);
-  return statement.Step() == SQLITE_DONE;
+  const int code = statement.Step();
+  if (code != SQLITE_DONE) db.NoteFailure(code);
+  return code == SQLITE_DONE;
 }
 
 }  // namespace
 
 EventQueue::EventQueue() : db_(engine::SqliteDatabase::Open(":memory:")), name_("memory") { ready_ = Prepare(); }
 
-EventQueue::EventQueue(const std::filesystem::path& file, std::int64_t capacity)
-    : db_(engine::SqliteDatabase::Open(SqliteName(file))), capacity_(capacity), name_(file.string()) {
+EventQueue::EventQueue(const std::filesystem::path& file, std::int64_t capacity, Warn warn)
+    : warn_(std::move(warn)),
+      db_(engine::SqliteDatabase::Open(SqliteName(file))),
+      capacity_(capacity),
+      name_(file.string()) {
   if (db_.Opened() && !db_.IsReadOnly()) {
     db_.SetBusyTimeout(kBusyTimeoutMilliseconds);
     durable_ = db_.Exec("PRAGMA journal_mode = WAL") && db_.Exec("PRAGMA synchronous = FULL") && Prepare();
@@ -51,8 +59,8 @@ EventQueue::EventQueue(const std::filesystem::path& file, std::int64_t capacity)
     ready_ = true;
     return;
   }
-  engine::Log::Warning("Service events: the queue " + name_ + " cannot be used (" + db_.LastError().message +
-                       "); this session's events are kept in memory only");
+  Warning("Service events: the queue " + name_ + " cannot be used (" + db_.LastError().message +
+          "); this session's events are kept in memory only");
   // Statements go before the connection they were prepared on.
   for (engine::SqliteStatement* statement :
        {&insert_, &excess_, &trim_, &addDropped_, &peek_, &remove_, &takeDropped_, &count_, &dropped_})
@@ -76,13 +84,21 @@ bool EventQueue::Prepare() {
 }
 
 bool EventQueue::Fail(const char* what) {
+  // The failed step's own error, read before the rollback puts its result in its place.
+  const std::string error = db_.LastError().message;
   db_.Exec("ROLLBACK");
   if (!warned_) {
     warned_ = true;
-    engine::Log::Warning(std::string("Service events: ") + what + " failed on " + name_ + ": " +
-                         db_.LastError().message);
+    Warning(std::string("Service events: ") + what + " failed on " + name_ + ": " + error);
   }
   return false;
+}
+
+void EventQueue::Warning(const std::string& text) const {
+  if (warn_)
+    warn_(text);
+  else
+    engine::Log::Warning(text);
 }
 
 bool EventQueue::Append(const ServiceEvent& event) {
@@ -92,15 +108,15 @@ bool EventQueue::Append(const ServiceEvent& event) {
   insert_.BindText(2, event.call);
   insert_.BindText(3, event.parameters.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
   insert_.BindDouble(4, event.time);
-  if (!Done(insert_)) return Fail("queueing an event");
+  if (!Done(db_, insert_)) return Fail("queueing an event");
   excess_.BindInt64(1, capacity_);
   const std::optional<std::int64_t> excess = QueryCount(excess_);
   if (!excess) return Fail("trimming the queue");
   if (*excess > 0) {
     trim_.BindInt64(1, *excess);
-    if (!Done(trim_)) return Fail("trimming the queue");
+    if (!Done(db_, trim_)) return Fail("trimming the queue");
     addDropped_.BindInt64(1, *excess);
-    if (!Done(addDropped_)) return Fail("counting dropped events");
+    if (!Done(db_, addDropped_)) return Fail("counting dropped events");
   }
   if (!db_.Exec("COMMIT")) return Fail("committing an event");
   if (durable_) engine::BrowserStorage::Committed();
@@ -133,10 +149,10 @@ bool EventQueue::Remove(const Batch& batch) {
   if (!db_.Exec("BEGIN IMMEDIATE")) return Fail("removing a sent batch");
   if (!batch.events.empty()) {
     remove_.BindInt64(1, batch.events.back().id);
-    if (!Done(remove_)) return Fail("removing a sent batch");
+    if (!Done(db_, remove_)) return Fail("removing a sent batch");
   }
   takeDropped_.BindInt64(1, batch.dropped);
-  if (!Done(takeDropped_)) return Fail("clearing the dropped count");
+  if (!Done(db_, takeDropped_)) return Fail("clearing the dropped count");
   if (!db_.Exec("COMMIT")) return Fail("removing a sent batch");
   if (durable_) engine::BrowserStorage::Committed();  // a sent batch is not sent again after a reload
   return true;

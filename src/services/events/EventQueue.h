@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,13 @@ class EventQueue {
   };
 
   static constexpr std::int64_t kDefaultCapacity = 10000;
+  // Where the queue's warnings go. The developer log belongs to the frame thread, so a queue
+  // used on a worker passes one that hands the text over; empty writes to the log directly.
+  using Warn = std::function<void(const std::string& text)>;
 
   // An in-memory queue (a session without a data folder).
   EventQueue();
-  EventQueue(const std::filesystem::path& file, std::int64_t capacity = kDefaultCapacity);
+  EventQueue(const std::filesystem::path& file, std::int64_t capacity = kDefaultCapacity, Warn warn = {});
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
@@ -52,8 +56,10 @@ class EventQueue {
  private:
   bool Prepare();
   bool Fail(const char* what);
+  void Warning(const std::string& text) const;
   std::optional<std::int64_t> QueryCount(engine::SqliteStatement& statement);
 
+  Warn warn_;
   engine::SqliteDatabase db_;
   std::int64_t capacity_ = kDefaultCapacity;
   bool durable_ = false;

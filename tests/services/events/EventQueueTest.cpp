@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/SqliteDatabase.h"
 #include "services/events/EventQueue.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -85,6 +86,27 @@ TEST_F(EventQueueTest, AFileThatCannotBeAQueueIsNamedAndTheSessionKeepsItsEvents
   EXPECT_NE(log_.Warnings()[0].find(File().string()), std::string::npos) << log_.Warnings()[0];
   ASSERT_TRUE(queue.Append(Event(1)));
   EXPECT_EQ(Numbers(queue.Peek(10)), std::vector<int>{1});
+}
+
+// A statement the database refuses is named by its own error, not by the rollback after it,
+// once per queue, and through the warning function the queue was given (a worker's hand-over)
+// instead of the log.
+TEST_F(EventQueueTest, ARefusedEventIsWarnedOfOnceWithTheDatabasesReasonThroughTheGivenWarning) {
+  { EventQueue make(File()); }
+  {
+    engine::SqliteDatabase db = engine::SqliteDatabase::Open(File().string());
+    ASSERT_TRUE(db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON events BEGIN SELECT RAISE(ABORT, 'no room today'); END"));
+  }
+  std::vector<std::string> warnings;
+  EventQueue queue(File(), EventQueue::kDefaultCapacity, [&](const std::string& text) { warnings.push_back(text); });
+  ASSERT_TRUE(queue.Durable());
+  EXPECT_FALSE(queue.Append(Event(1)));
+  EXPECT_FALSE(queue.Append(Event(2)));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("queueing an event failed on " + File().string() + ": no room today"), std::string::npos)
+      << warnings[0];
+  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_EQ(queue.Count(), 0) << "nothing half-written stays";
 }
 
 // A child process queues events and reports each one the moment Append returns; it is killed
