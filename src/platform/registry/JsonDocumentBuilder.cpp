@@ -78,7 +78,11 @@ bool JsonDocumentBuilder::key(std::string& key) {
   Level& level = levels_.back();
   level.key = key;
   if (!level.keys.insert(key).second) Fail("the key \"" + key + "\" is given twice in this object");
-  member_ = &(*open_.back())[key];
+  // The key is new (checked above), so it is appended without the ordered object's own lookup,
+  // which walks every key before it: an object of many keys would cost the square of their number.
+  Json::object_t& object = open_.back()->get_ref<Json::object_t&>();
+  object.emplace_back(key, Json());
+  member_ = &object.back().second;
   return true;
 }
 

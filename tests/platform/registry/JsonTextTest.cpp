@@ -59,6 +59,25 @@ TEST(JsonText, GoodDocumentsReadAsWrittenUpToTheDepthLimit) {
   EXPECT_EQ(engine::ParseJsonText("42"), 42);
 }
 
+// A settings file far under the size limit can hold a hundred thousand keys in one object:
+// they all arrive in file order, and a key repeated at the very end is still found.
+TEST(JsonText, AnObjectOfAHundredThousandKeysKeepsItsOrderAndItsDuplicateCheck) {
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  const engine::Json document = engine::ParseJsonText(text.substr(0, text.size() - 2) + "}");
+  ASSERT_EQ(document.size(), 100000u);
+  EXPECT_EQ(document.begin().key(), "k0");
+  EXPECT_EQ((--document.end()).key(), "k99999");
+  EXPECT_EQ(document["k54321"], 54321);
+  try {
+    engine::ParseJsonText(text + "\"k0\": 0}");
+    ADD_FAILURE() << "parsed";
+  } catch (const engine::LoadError& error) {
+    EXPECT_EQ(error.Pointer(), "/k0");
+    EXPECT_EQ(error.Message(), R"(the key "k0" is given twice in this object)");
+  }
+}
+
 TEST(JsonText, SyntaxErrorsStillSayLineAndColumn) {
   try {
     engine::ParseJsonText("{\"a\": [1,\n 2,, 3]}");
