@@ -2,6 +2,7 @@
 // Board button is locked during a bonus, and the balls in hand against the supply.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -85,6 +86,19 @@ TEST_F(HudRulesSceneTest, EachButtonShowsItsLevelAndWhatItGives) {
          "after two Income purchases and one Ball");
   for (int board = 2; board <= 5; ++board) Buy(UpgradePaths::Board);
   expect({{UpgradePaths::Board, "Board 5/5", "all boards open"}}, "on the last board");
+}
+
+// A store holding the largest levels: each button names the level, and the Income button the
+// factor of the level after it too, counted without wrapping past the largest int.
+TEST_F(HudRulesSceneTest, TheLargestStoredLevelsAreNamedAsTheyAre) {
+  StartPlaying();
+  engine::Prefs::SetInt("Ball", std::numeric_limits<int>::max());
+  engine::Prefs::SetInt("Income", std::numeric_limits<int>::max());
+  RunSeconds(0.1);
+  EXPECT_EQ(Caption(UpgradePaths::Ball), "Ball Lv 2147483647");
+  EXPECT_EQ(Caption(UpgradePaths::Income), "Income Lv 2147483647");
+  // 1 + 0.25 x (level - 1) in single precision: both levels give the same float.
+  EXPECT_EQ(Effect(UpgradePaths::Income), "x536870912.00 \xE2\x86\x92 x536870912.00");
 }
 
 // While a bonus locks the Board button (money enough to buy it), the button shows its lock and

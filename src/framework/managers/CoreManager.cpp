@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/TouchController.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/CheckedPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/window/FrameRate.h"
@@ -19,6 +20,7 @@ namespace Managers {
 namespace {
 
 constexpr float kFrameTimeSmoothing = 0.1f;
+constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
 
 bool FitsInt(std::int64_t value) {
   return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
@@ -30,8 +32,10 @@ ActionManager* Actions() { return ActionManager::Instance().Get(); }
 
 }  // namespace
 
-int CoreManager::Level() const { return engine::Prefs::GetInt(LevelSaveKey, 0); }
-int CoreManager::Money() const { return engine::Prefs::GetInt(MoneySaveKey, 0); }
+// Checked reads: a stored value that is no int (a hand edit, another build) is named in a
+// warning instead of passing for a fresh install.
+int CoreManager::Level() const { return engine::CheckedPrefs::IntInRange(LevelSaveKey, 0, kLeast, kMost); }
+int CoreManager::Money() const { return engine::CheckedPrefs::IntInRange(MoneySaveKey, 0, kLeast, kMost); }
 bool CoreManager::IsFirstSession() const { return engine::Prefs::GetInt(FirstSessionSaveKey, 1) == 1; }
 void CoreManager::SetFirstSession(bool first) { engine::Prefs::SetInt(FirstSessionSaveKey, first ? 1 : 0); }
 void CoreManager::SetLevelValue(int level) { engine::Prefs::SetInt(LevelSaveKey, level); }

@@ -104,6 +104,9 @@ std::string UpgradeController::Unavailable(UpgradePaths path, const PachinkoUpgr
   if (path == UpgradePaths::Ball && !_boardBallController)
     return "there is no BoardBallController beside it to add the ball to";
   if (LevelOf(record) == std::numeric_limits<int>::max()) return "the level is at its largest";
+  // The supply's total is checked here too: once spent, the price would buy no ball.
+  if (path == UpgradePaths::Ball && _boardBallController->totalBallCount() == std::numeric_limits<int>::max())
+    return "the ball supply is at its largest";
   return "";
 }
 

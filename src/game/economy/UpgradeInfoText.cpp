@@ -42,8 +42,11 @@ std::string UpgradeInfoText::EffectFor(int level, bool max, bool locked, BonusTy
     case UpgradePaths::Ball:
       return "+1 ball";
     case UpgradePaths::Income: {
-      const auto factor = [&](int at) { return "x" + engine::NumberFormat::Format(1.f + incomeStep * float(at - 1), "F2"); };
-      return factor(level) + " \xE2\x86\x92 " + factor(level + 1);
+      // Counted wide: the next level after the largest stored one is named, not wrapped negative.
+      const auto factor = [&](long long at) {
+        return "x" + engine::NumberFormat::Format(1.f + incomeStep * float(at - 1), "F2");
+      };
+      return factor(level) + " \xE2\x86\x92 " + factor(static_cast<long long>(level) + 1);
     }
   }
   return {};

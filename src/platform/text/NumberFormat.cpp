@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+constexpr double kWholeFrom = 4503599627370496.0;          // 2^52
+constexpr double kWholeNumberLimit = 9223372036854775808.0;  // 2^63
+
 struct Parsed {
   char kind = 'G';
   int precision = -1;
@@ -54,12 +57,19 @@ std::string NumberFormat::Fixed(double value, int decimals) {
   decimals = std::clamp(decimals, 0, 15);
   // Round half away from zero on the decimal digits, as money displays expect (2.745 -> 2.75
   // even though the double nearest 2.745 lies a little below it): nudge by a few ulps first.
-  const double scale = std::pow(10.0, decimals);
-  const double nudged = value + std::copysign(std::fabs(value) * 4e-16, value);
-  const double rounded = std::round(nudged * scale) / scale;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded == 0 ? 0.0 : rounded);
-  return WithSeparator(buffer);
+  // From 2^52 on every double is a whole number: there is nothing to round, and scaling could
+  // overflow to infinity.
+  double rounded = value;
+  if (std::fabs(value) < kWholeFrom) {
+    const double scale = std::pow(10.0, decimals);
+    const double nudged = value + std::copysign(std::fabs(value) * 4e-16, value);
+    rounded = std::round(nudged * scale) / scale;
+  }
+  if (rounded == 0) rounded = 0.0;  // no negative zero
+  // Sized to the text: the largest double has 309 digits before the point.
+  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, rounded)), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, rounded);
+  return WithSeparator(std::move(text));
 }
 
 std::string NumberFormat::Format(double value, std::string_view format) {
@@ -70,6 +80,9 @@ std::string NumberFormat::Format(double value, std::string_view format) {
     case 'N':
       return Fixed(value, parsed.precision < 0 ? 2 : parsed.precision);
     case 'D': {
+      // Past the range of a 64-bit whole number (or not a number) the fixed form writes the same
+      // digits; the conversion would give a wrong, even negative, number.
+      if (!(std::fabs(value) < kWholeNumberLimit)) return Fixed(value, 0);
       const long long whole = std::llround(value);
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, "%0*lld", std::max(parsed.precision, 1), whole);

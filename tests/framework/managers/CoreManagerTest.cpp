@@ -134,6 +134,19 @@ TEST_F(CoreManagerTest, StoredPropertiesAreReadAtEveryAccess) {
   EXPECT_TRUE(journal.empty());
 }
 
+// A level or money key holding a value of another kind reads as the default, as a fresh
+// install would, but is named in a warning rather than passed over.
+TEST_F(CoreManagerTest, StoredLevelAndMoneyOfAnotherKindAreNamed) {
+  CoreManager* core = MakeCore();
+  engine::Prefs::SetFloat("game_level", 12.5f);
+  engine::Prefs::SetString("main_money", "lots");
+  EXPECT_EQ(core->Level(), 0);
+  EXPECT_EQ(core->Money(), 0);
+  EXPECT_EQ(world.log().Warnings(),
+            (std::vector<std::string>{"Stored value \"game_level\" is the float 12.5, not an int; using 0",
+                                      "Stored value \"main_money\" is the string \"lots\", not an int; using 0"}));
+}
+
 TEST_F(CoreManagerTest, MoneyChangesAnnounceTheTotalAndNeverOverflow) {
   struct Case {
     int money;

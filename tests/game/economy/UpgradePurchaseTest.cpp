@@ -183,17 +183,33 @@ TEST(UpgradePurchaseTest, StoredLevelsOutsideTheirRangeAreUsedAsTheNearestSoundL
   }
 }
 
-// A level at the largest int cannot rise: the purchase is refused by name and spends nothing.
-TEST(UpgradePurchaseTest, APurchaseAtTheLargestLevelIsRefused) {
-  PurchaseBench bench;
-  engine::Prefs::SetInt("Ball", std::numeric_limits<int>::max());
-  bench.Start();
-  bench.upgrades().UpgradeGivenValue(UpgradePaths::Ball);
-  EXPECT_EQ(bench.hub().newMoney(), 100.f);
-  EXPECT_EQ(bench.supply().totalBallCount(), 2);
-  EXPECT_EQ(bench.w.world.log().Errors(),
-            std::vector<std::string>{
-                "UpgradeController.UpgradeGivenValue(Ball): refused, the level is at its largest; nothing was spent"});
+// A level or a ball supply at the largest int cannot rise: the purchase is refused by name and
+// spends nothing (a supply that cannot grow would take the price for no ball).
+TEST(UpgradePurchaseTest, APurchaseAtTheLargestLevelOrSupplyIsRefused) {
+  struct Case {
+    const char* key;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Ball", "the level is at its largest"},
+      {"total_ball_key", "the ball supply is at its largest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    PurchaseBench bench;
+    engine::Prefs::SetInt(c.key, std::numeric_limits<int>::max());
+    bench.Start();
+    const int level = bench.upgrades().ReturnUpgradeLevel(UpgradePaths::Ball);
+    const int supply = bench.supply().totalBallCount();
+    bench.upgrades().UpgradeGivenValue(UpgradePaths::Ball);
+    EXPECT_EQ(bench.hub().newMoney(), 100.f);
+    EXPECT_EQ(bench.upgrades().ReturnUpgradeLevel(UpgradePaths::Ball), level);
+    EXPECT_EQ(bench.supply().totalBallCount(), supply);
+    EXPECT_EQ(bench.events, Events{});
+    EXPECT_EQ(bench.w.world.log().Errors(),
+              std::vector<std::string>{"UpgradeController.UpgradeGivenValue(Ball): refused, " + std::string(c.why) +
+                                       "; nothing was spent"});
+  }
 }
 
 }  // namespace

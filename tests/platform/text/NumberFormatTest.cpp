@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/text/NumberFormat.h"
 #include "support/LogCapture.h"
 
@@ -38,6 +41,31 @@ TEST(NumberFormat, FormatsAsATable) {
     NumberFormat::SetDecimalSeparator(c.separator);
     EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " " << c.format;
   }
+}
+
+// Values past what a 64-bit whole number or the fixed-size text of ordinary amounts holds are
+// written in full, never wrapped, cut short or turned into infinity by the rounding.
+TEST(NumberFormat, HugeAndNonFiniteValuesAreWrittenInFull) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1e20, "D", "100000000000000000000"},
+      {-1e20, "D", "-100000000000000000000"},
+      {std::numeric_limits<double>::quiet_NaN(), "D", "NaN"},
+      {-std::numeric_limits<double>::infinity(), "D3", "-Infinity"},
+      {3.4028234663852886e38, "F1", "340282346638528859811704183484516925440.0"},  // the largest float
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " " << c.format;
+
+  const std::string largest = NumberFormat::Format(std::numeric_limits<double>::max(), "F2");
+  EXPECT_EQ(largest.size(), 309u + 3u);
+  EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
+  EXPECT_EQ(largest.substr(largest.size() - 3), ".00");
+  EXPECT_EQ(NumberFormat::Format(-1e300, "F15").substr(0, 5), "-1000");
+  EXPECT_EQ(NumberFormat::Format(-1e300, "F15").size(), 1u + 301u + 16u);
 }
 
 TEST(NumberFormat, UnknownFormatsAndSeparatorsAreNamed) {
