@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/registry/NumberRange.h"
 #include "platform/registry/ComponentRegistry.h"
 
 namespace Core::HelperComponents {
@@ -36,12 +37,15 @@ void Grid2D::SetLayout(engine::Vector2 size, int rows, int columns) {
 void Grid2D::LayOut() {
   numberOfFilledCells = 0;
   cells.clear();
+  // A cell size that rounds to 0 (a tiny rectangle over many cells) would put every point an
+  // infinite number of cells along.
   valid_ = numberOfRow > 0 && numberOfColumn > 0 && PositiveFinite(bounds.x) && PositiveFinite(bounds.y) &&
-           static_cast<long long>(numberOfRow) * numberOfColumn <= kMaxCells;
+           static_cast<long long>(numberOfRow) * numberOfColumn <= kMaxCells &&
+           bounds.x / static_cast<float>(numberOfColumn) > 0 && bounds.y / static_cast<float>(numberOfRow) > 0;
   if (!valid_) {
     engine::Log::Error("Grid2D on '" + gameObject().Name() + "' refused: " + std::to_string(numberOfRow) + " rows, " +
-                       std::to_string(numberOfColumn) + " columns over " + std::to_string(bounds.x) + " x " +
-                       std::to_string(bounds.y) + " (it needs at least one of each over a positive size, and at most " +
+                       std::to_string(numberOfColumn) + " columns over " + engine::NumberRange::Format(bounds.x) + " x " +
+                       engine::NumberRange::Format(bounds.y) + " (it needs at least one of each over a positive size, cells larger than 0, and at most " +
                        std::to_string(kMaxCells) + " cells)");
     return;
   }

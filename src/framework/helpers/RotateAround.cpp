@@ -92,7 +92,11 @@ void RotateAround::WarnOnce(bool& warned, const char* what) {
 void RotateAround::Register(engine::ComponentRegistry& registry) {
   registry.Register<RotateAround>("RotateAround")
       .Field("_updateMethod", &RotateAround::_updateMethod)
+      // A swing with a negative speed never meets its limits and its angle runs on: up to this
+      // speed it stays a number (it stops growing once a step is below its rounding); at 1e38 it
+      // overflowed within a second and the rotation was not a number.
       .Field("speed", &RotateAround::speed)
+      .Range(-1e6, 1e6)
       .Field("axis", &RotateAround::axis)
       .Field("pivot", &RotateAround::pivot)
       .Field("space", &RotateAround::space)

@@ -33,7 +33,9 @@ void ScaleUpEffect::Register(engine::ComponentRegistry& registry) {
   registry.Register<ScaleUpEffect>("ScaleUpEffect")
       .Field("ease", &ScaleUpEffect::ease)
       .Field("scaleDuration", &ScaleUpEffect::scaleDuration)
-      .Field("_originalScale", &ScaleUpEffect::_originalScale);
+      // The range of an object's own scale: a collider on the object grows with it.
+      .Field("_originalScale", &ScaleUpEffect::_originalScale)
+      .Range(-1000, 1000);
 }
 
 }  // namespace Core::HelperComponents

@@ -49,7 +49,9 @@ void CameraRatioAligner::OnFrame() {
 
 void CameraRatioAligner::Register(engine::ComponentRegistry& registry) {
   registry.Register<CameraRatioAligner>("CameraRatioAligner")
+      // A larger share moves the rig past any position at the first step of its aim.
       .Field("ratio", &CameraRatioAligner::ratio)
+      .Range(-100, 100)
       .Property("aim", &CameraRatioAligner::SetAim);
 }
 

@@ -18,6 +18,10 @@ namespace engine {
 
 namespace {
 bool IsFraction(float value) { return value >= 0 && value <= 1; }
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+std::string Text(Vector3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
 // How close to the body's own pose a lone collider must sit to serve as the body's shape.
 constexpr float kCentredTolerance = 1e-8f;
 }  // namespace
@@ -99,8 +103,15 @@ void Rigidbody3D::SetAngularDrag(float drag) {
 
 Vector3 Rigidbody3D::Velocity() const { return FromBt(body_->getLinearVelocity()); }
 
+// A value that is not a number would reach the body's pose and, through contacts, its neighbours'.
+bool Rigidbody3D::RefuseUnlessFinite(Vector3 value, const char* what) const {
+  if (IsFinite(value)) return false;
+  Log::Error("Rigidbody3D on '" + gameObject().Name() + "': the " + what + " must be a finite number; got " + Text(value));
+  return true;
+}
+
 void Rigidbody3D::SetVelocity(Vector3 velocity) {
-  if (kinematic_) return;
+  if (kinematic_ || RefuseUnlessFinite(velocity, "velocity")) return;
   body_->setLinearVelocity(ToBt(velocity));
   body_->activate(true);
 }
@@ -108,13 +119,13 @@ void Rigidbody3D::SetVelocity(Vector3 velocity) {
 Vector3 Rigidbody3D::AngularVelocity() const { return FromBt(body_->getAngularVelocity()); }
 
 void Rigidbody3D::SetAngularVelocity(Vector3 radiansPerSecond) {
-  if (kinematic_) return;
+  if (kinematic_ || RefuseUnlessFinite(radiansPerSecond, "angular velocity")) return;
   body_->setAngularVelocity(ToBt(radiansPerSecond));
   body_->activate(true);
 }
 
 void Rigidbody3D::AddForce(Vector3 force, ForceMode3D mode) {
-  if (kinematic_) return;
+  if (kinematic_ || RefuseUnlessFinite(force, "force")) return;
   if (mode == ForceMode3D::Impulse) {
     body_->applyCentralImpulse(ToBt(force));
     body_->activate(true);

@@ -79,6 +79,8 @@ class Rigidbody3D final : public Component {
   // Lays the compound out again from colliders_ and works out mass, inertia and material.
   void RebuildCompound();
   void ApplyMassProperties();
+  // Logs an error naming `what` and returns true when a component of `value` is not finite.
+  bool RefuseUnlessFinite(Vector3 value, const char* what) const;
   bool IsDynamicInWorld() const { return !kinematic_ && InSimulation(); }
 
   std::unique_ptr<btCompoundShape> compound_;

@@ -35,8 +35,11 @@ void VirtualCamera::Register(ComponentRegistry& registry) {
       .Property("priority", &VirtualCamera::SetPriority)
       .Property("follow", &VirtualCamera::SetFollowTarget)
       .Property("lookAt", &VirtualCamera::SetLookAtTarget)
+      // Offsets as far as positions go: two larger ones overflow the line of sight.
       .Property("followOffset", [](VirtualCamera& rig, Vector3 offset) { rig.Body().followOffset = offset; })
-      .Property("aimOffset", [](VirtualCamera& rig, Vector3 offset) { rig.Aim().aimOffset = offset; });
+      .Range(-1e5, 1e5)
+      .Property("aimOffset", [](VirtualCamera& rig, Vector3 offset) { rig.Aim().aimOffset = offset; })
+      .Range(-1e5, 1e5);
 }
 
 }  // namespace engine

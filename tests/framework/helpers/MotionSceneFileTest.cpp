@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "framework/helpers/DynamicObstacle.h"
@@ -14,6 +16,7 @@
 #include "platform/physics3d/Rigidbody3D.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/registry/JsonText.h"
+#include "platform/registry/LoadError.h"
 #include "platform/registry/PlatformComponents.h"
 #include "support/World.h"
 
@@ -135,6 +138,51 @@ TEST_F(MotionScene, ARagdollGoesLimpAndRevivesToItsRecordedPoses) {
   EXPECT_LT(puppet.GetComponent<Rigidbody3D>()->Velocity().Length(), 1e-4f) << "arrived and still";
   EXPECT_LT(head.GetComponent<Rigidbody3D>()->Velocity().Length(), 1e-4f);
   EXPECT_EQ(animator.CurrentClip(), "Wave") << "the waving goes on";
+}
+
+// Values that loaded before and broke the object: a swing at -3e38 degrees a second turned the
+// object to a rotation that is not a number within a second, and a pop to a scale of 3e38 grew
+// the object's collider until the ball beside it had no position. At the ends of the ranges
+// both still run.
+TEST(MotionFile, SpeedsAndScalesAreHeldToWhatAnObjectCanTake) {
+  struct Case {
+    const char* component;
+    const char* error;  // empty: it loads
+  };
+  const Case cases[] = {
+      {R"({"type": "RotateAround", "speed": -3e38, "useLimits": true, "limits": [30, 180]})",
+       "/objects/1/components/0/speed: expected a number from -1000000 to 1000000, got -3e+38"},
+      {R"({"type": "ScaleUpEffect", "_originalScale": [3e38, 3e38, 3e38]})",
+       "/objects/1/components/0/_originalScale/0: expected a number from -1000 to 1000, got 3e+38"},
+      {R"({"type": "RotateAround", "speed": -1e6, "useLimits": true, "limits": [30, 180]})", ""},
+      {R"({"type": "ScaleUpEffect", "scaleDuration": 0, "_originalScale": [1000, 1000, 1000]})", ""},
+  };
+  for (const Case& c : cases) {
+    engine::ComponentRegistry registry;
+    engine::RegisterPlatformComponents(registry);
+    RegisterMotionComponents(registry);
+    testing_support::World world;
+    const std::string scene = std::string(R"({"objects": [
+      {"name": "Ball", "position": [0, 3000, 0], "components": [{"type": "Rigidbody3D"}, {"type": "SphereCollider3D", "radius": 0.5}]},
+      {"name": "Mover", "components": [)") + c.component + R"(, {"type": "SphereCollider3D", "radius": 1}]}]})";
+    std::string error;
+    try {
+      engine::ObjectTreeReader(registry, nullptr)
+          .Read(engine::ParseJsonText(scene), engine::ObjectTreeReader::Shape::Scene)
+          ->Build(world.scene());
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.component;
+    if (!error.empty()) continue;
+    world.Step(120);
+    for (const char* name : {"Ball", "Mover"}) {
+      const engine::Transform& t = world.scene().FindObject(name)->transform();
+      const engine::Quaternion q = t.Rotation();
+      EXPECT_TRUE(std::isfinite(t.Position().x + t.Position().y + t.Position().z)) << name << " " << c.component;
+      EXPECT_TRUE(std::isfinite(q.x + q.y + q.z + q.w)) << name << " " << c.component;
+    }
+  }
 }
 
 }  // namespace

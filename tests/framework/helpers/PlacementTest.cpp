@@ -82,6 +82,9 @@ TEST(Grid2D, DegenerateGridsAreRefused) {
                         {{0, 4}, 2, 3},
                         {{6, -1}, 2, 3},
                         {{INFINITY, 4}, 2, 3},
+                        // Cells so small that their size rounds to 0.
+                        {{1e-44f, 4}, 2, 100},
+                        {{6, 1e-44f}, 100, 3},
                         // More cells than flags can be held for, or than an int index can number.
                         {{6, 4}, 1025, 1024},
                         {{6, 4}, 100000, 100000},

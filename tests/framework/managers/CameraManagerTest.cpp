@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkRegistration.h"
 #include "framework/FrameworkWorld.h"
 #include "framework/managers/ActionManager.h"
 #include "framework/managers/CameraManager.h"
 #include "framework/managers/CameraRatioAligner.h"
 #include "framework/managers/CoreManager.h"
+#include "platform/assets/ObjectTreeReader.h"
 #include "platform/core/Transform.h"
+#include "platform/registry/ComponentRegistry.h"
+#include "platform/registry/JsonText.h"
+#include "platform/registry/LoadError.h"
+#include "platform/registry/PlatformComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/vcam/CameraBrain.h"
@@ -233,6 +239,36 @@ TEST_F(CameraManagerTest, RatioAlignerWithDifferentTargetsLogsAndRemovesItself) 
   core->WinGame();
   core->StartGame();  // the removed aligner's handler is never called
   world.Step(1);
+}
+
+// A share from a file is held to what a rig can be moved by: 3e38 (it loaded before) moved the
+// rig's offsets, and the camera with them, to an infinite x at the aim's first step.
+TEST(CameraRatioAlignerFile, TheShareIsHeldToItsRange) {
+  struct Case {
+    const char* ratio;
+    const char* error;  // empty: it loads
+  };
+  const Case cases[] = {{"3e38", "/objects/0/components/1/ratio: expected a number from -100 to 100, got 3e+38"},
+                        {"-101", "/objects/0/components/1/ratio: expected a number from -100 to 100, got -101"},
+                        {"100", ""},
+                        {"-100", ""}};
+  for (const Case& c : cases) {
+    engine::ComponentRegistry registry;
+    engine::RegisterPlatformComponents(registry);
+    RegisterFrameworkComponents(registry);
+    World world;
+    std::string error;
+    try {
+      engine::ObjectTreeReader(registry, nullptr)
+          .Read(engine::ParseJsonText(std::string(R"({"objects": [{"name": "Rig", "components": [{"type": "VirtualCamera"},
+                  {"type": "CameraRatioAligner", "ratio": )") + c.ratio + "}]}]}"),
+                engine::ObjectTreeReader::Shape::Scene)
+          ->Build(world.scene());
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.ratio;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/registry/ComponentRegistry.h"
+#include "platform/registry/JsonText.h"
+#include "platform/registry/LoadError.h"
+#include "platform/registry/PlatformComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Easing.h"
 #include "platform/vcam/CameraBrain.h"
@@ -124,6 +131,57 @@ TEST_F(CameraBrainTest, RigPoseFollowsItsTargetsWithTheStageOffsets) {
   world.Step(2);
   EXPECT_EQ(rig->FollowTarget().Get(), nullptr) << "a destroyed target reads as absent";
   EXPECT_NEAR(CameraX(), 50, 1e-5) << "without a target the rig stays at its own object";
+}
+
+}  // namespace
+
+namespace {
+
+// Offsets from a file: at the ends of their range the camera still has a pose to take; beyond
+// them (they loaded before) the line of sight overflowed and the camera's rotation was not a number.
+TEST(CameraRigFile, OffsetsAreHeldToTheRangeOfPositions) {
+  const auto scene = [](const std::string& followOffset, const std::string& aimOffset) {
+    return R"({"objects": [
+      {"name": "Main", "components": [{"type": "Camera"}, {"type": "CameraBrain", "blendTime": 0}]},
+      {"id": "target", "name": "Target", "position": [100000, -100000, 100000]},
+      {"name": "Rig", "components": [{"type": "VirtualCamera", "follow": {"object": "target"}, "lookAt": {"object": "target"},
+        "followOffset": )" + followOffset + R"(, "aimOffset": )" + aimOffset + "}]}]}";
+  };
+  struct Case {
+    std::string followOffset, aimOffset;
+    const char* error;  // the start of the load error, or nullptr: it loads
+  };
+  const Case cases[] = {
+      {"[100000, -100000, 100000]", "[-100000, 100000, -100000]", nullptr},
+      {"[3e38, 3e38, 3e38]", "[0, 0, 0]", "/objects/2/components/0/followOffset/0: expected a number from -100000 to 100000"},
+      {"[0, 0, -10]", "[-3e38, 0, 0]", "/objects/2/components/0/aimOffset/0: expected a number from -100000 to 100000"},
+  };
+  for (const Case& c : cases) {
+    engine::ComponentRegistry registry;
+    engine::RegisterPlatformComponents(registry);
+    World world;
+    std::string error;
+    try {
+      engine::ObjectTreeReader(registry, nullptr)
+          .Read(engine::ParseJsonText(scene(c.followOffset, c.aimOffset)), engine::ObjectTreeReader::Shape::Scene)
+          ->Build(world.scene());
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+    }
+    if (c.error) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.followOffset << " " << c.aimOffset << ": " << error;
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    world.Step(2);
+    const engine::Transform& camera = world.scene().FindObject("Main")->transform();
+    EXPECT_EQ(camera.Position(), Vector3(200000, -200000, 200000));
+    const Vector3 forward = camera.Forward();
+    const Vector3 expected = Vector3{-2, 2, -2}.Normalized();
+    EXPECT_NEAR(forward.x, expected.x, 1e-4);
+    EXPECT_NEAR(forward.y, expected.y, 1e-4);
+    EXPECT_NEAR(forward.z, expected.z, 1e-4);
+  }
 }
 
 }  // namespace
