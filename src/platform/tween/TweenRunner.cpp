@@ -490,10 +490,12 @@ void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float pro
 void TweenRunner::Finish(std::uint32_t slot) {
   TweenRecord& record = records_[slot];
   const std::uint64_t serial = record.serial;
+  if (record.finishing) return;
   if (!record.target) {
     Release(slot);
     return;
   }
+  record.finishing = true;
   if (!record.begun && !Begin(slot)) {
     if (record.serial == serial) Release(slot);
     return;
