@@ -158,35 +158,62 @@ ActionManager::BindResult ActionManager::AddListenerToAction(const std::string& 
 }
 
 // The listener list lives in `owner`: the handler is tied to it, so it dies with the list.
+template <class... Args>
+ActionManager::BindResult ActionManager::Connect(ListenerSource<Args...> find, const std::string& actionName,
+                                                 engine::Component& owner) {
+  return Bind(actionName, Callback<Args...>([find = std::move(find), &owner](Args... value) {
+                if (engine::ListenerList<Args...>* listeners = find()) listeners->InvokeFor(&owner, std::move(value)...);
+              }),
+              &owner, Miss::Silent);
+}
+
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<>([&listeners, &owner] { listeners.InvokeFor(&owner); }), &owner, Miss::Silent);
+  return Connect(ListenerSource<>([&listeners] { return &listeners; }), actionName, owner);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<int>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<int>([&listeners, &owner](int value) { listeners.InvokeFor(&owner, value); }), &owner,
-              Miss::Silent);
+  return Connect(ListenerSource<int>([&listeners] { return &listeners; }), actionName, owner);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<float>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<float>([&listeners, &owner](float value) { listeners.InvokeFor(&owner, value); }), &owner,
-              Miss::Silent);
+  return Connect(ListenerSource<float>([&listeners] { return &listeners; }), actionName, owner);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<bool>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName, Callback<bool>([&listeners, &owner](bool value) { listeners.InvokeFor(&owner, value); }), &owner,
-              Miss::Silent);
+  return Connect(ListenerSource<bool>([&listeners] { return &listeners; }), actionName, owner);
 }
 ActionManager::BindResult ActionManager::ConnectEventToAction(engine::ListenerList<std::string>& listeners,
                                                               const std::string& actionName,
                                                               engine::Component& owner) {
-  return Bind(actionName,
-              Callback<std::string>([&listeners, &owner](std::string value) { listeners.InvokeFor(&owner, std::move(value)); }),
-              &owner, Miss::Silent);
+  return Connect(ListenerSource<std::string>([&listeners] { return &listeners; }), actionName, owner);
+}
+
+ActionManager::BindResult ActionManager::ConnectEventToAction(ListenerSource<> find, const std::string& actionName,
+                                                              engine::Component& owner) {
+  return Connect(std::move(find), actionName, owner);
+}
+ActionManager::BindResult ActionManager::ConnectEventToAction(ListenerSource<int> find, const std::string& actionName,
+                                                              engine::Component& owner) {
+  return Connect(std::move(find), actionName, owner);
+}
+ActionManager::BindResult ActionManager::ConnectEventToAction(ListenerSource<float> find,
+                                                              const std::string& actionName,
+                                                              engine::Component& owner) {
+  return Connect(std::move(find), actionName, owner);
+}
+ActionManager::BindResult ActionManager::ConnectEventToAction(ListenerSource<bool> find, const std::string& actionName,
+                                                              engine::Component& owner) {
+  return Connect(std::move(find), actionName, owner);
+}
+ActionManager::BindResult ActionManager::ConnectEventToAction(ListenerSource<std::string> find,
+                                                              const std::string& actionName,
+                                                              engine::Component& owner) {
+  return Connect(std::move(find), actionName, owner);
 }
 
 void ActionManager::Register(engine::ComponentRegistry& registry) {

@@ -95,6 +95,21 @@ class ActionManager : public Singleton<ActionManager> {
   [[nodiscard]] BindResult ConnectEventToAction(engine::ListenerList<std::string>& listeners,
                                                 const std::string& actionName, engine::Component& owner);
 
+  // The same for a listener list that may move (an entry of an array that can grow): `find` is
+  // asked for the list at each raise; a raise it answers with null reaches nothing.
+  template <class... Args>
+  using ListenerSource = std::function<engine::ListenerList<Args...>*()>;
+  [[nodiscard]] BindResult ConnectEventToAction(ListenerSource<> find, const std::string& actionName,
+                                                engine::Component& owner);
+  [[nodiscard]] BindResult ConnectEventToAction(ListenerSource<int> find, const std::string& actionName,
+                                                engine::Component& owner);
+  [[nodiscard]] BindResult ConnectEventToAction(ListenerSource<float> find, const std::string& actionName,
+                                                engine::Component& owner);
+  [[nodiscard]] BindResult ConnectEventToAction(ListenerSource<bool> find, const std::string& actionName,
+                                                engine::Component& owner);
+  [[nodiscard]] BindResult ConnectEventToAction(ListenerSource<std::string> find, const std::string& actionName,
+                                                engine::Component& owner);
+
   // The error a kind mismatch logs.
   static std::string KindMismatchText(const std::string& actionName, EventTypes listenerKind);
 
@@ -109,6 +124,8 @@ class ActionManager : public Singleton<ActionManager> {
 
   template <class... Args>
   BindResult Bind(const std::string& actionName, Callback<Args...> callback, engine::Component* owner, Miss miss);
+  template <class... Args>
+  BindResult Connect(ListenerSource<Args...> find, const std::string& actionName, engine::Component& owner);
 };
 
 }  // namespace Managers

@@ -9,13 +9,30 @@ using Managers::ActionManager;
 
 namespace {
 
-ActionManager::BindResult Connect(ActionManager& manager, ActionTrigger::Event& entry, engine::Component& owner) {
+// The entry's list of one kind, looked up by the entry's place at each raise: the entries may be
+// added to after the start, which moves them, so no connection keeps an entry's address.
+template <class... Args>
+ActionManager::ListenerSource<Args...> EntryList(ActionTrigger& trigger, std::size_t index,
+                                                 engine::ListenerList<Args...> ActionTrigger::Event::*list) {
+  return [&trigger, index, list]() -> engine::ListenerList<Args...>* {
+    return index < trigger.Events.size() ? &(trigger.Events[index].*list) : nullptr;
+  };
+}
+
+ActionManager::BindResult Connect(ActionManager& manager, ActionTrigger& trigger, std::size_t index) {
+  using Event = ActionTrigger::Event;
+  const Event& entry = trigger.Events[index];
   switch (entry.eventType) {
-    case Core::Enums::EventTypes::Void: return manager.ConnectEventToAction(entry._event, entry.eventName, owner);
-    case Core::Enums::EventTypes::Int: return manager.ConnectEventToAction(entry._eventInt, entry.eventName, owner);
-    case Core::Enums::EventTypes::Float: return manager.ConnectEventToAction(entry._eventFloat, entry.eventName, owner);
-    case Core::Enums::EventTypes::Bool: return manager.ConnectEventToAction(entry._eventBool, entry.eventName, owner);
-    case Core::Enums::EventTypes::String: return manager.ConnectEventToAction(entry._eventString, entry.eventName, owner);
+    case Core::Enums::EventTypes::Void:
+      return manager.ConnectEventToAction(EntryList(trigger, index, &Event::_event), entry.eventName, trigger);
+    case Core::Enums::EventTypes::Int:
+      return manager.ConnectEventToAction(EntryList(trigger, index, &Event::_eventInt), entry.eventName, trigger);
+    case Core::Enums::EventTypes::Float:
+      return manager.ConnectEventToAction(EntryList(trigger, index, &Event::_eventFloat), entry.eventName, trigger);
+    case Core::Enums::EventTypes::Bool:
+      return manager.ConnectEventToAction(EntryList(trigger, index, &Event::_eventBool), entry.eventName, trigger);
+    case Core::Enums::EventTypes::String:
+      return manager.ConnectEventToAction(EntryList(trigger, index, &Event::_eventString), entry.eventName, trigger);
   }
   return ActionManager::BindResult::NotFound;
 }
@@ -40,8 +57,8 @@ void ActionTrigger::OnBeforeFirstFrame() {
     engine::Log::Error(ActionManagerCache::kNotFound);
     return;
   }
-  for (Event& entry : Events) {
-    const ActionManager::BindResult result = Connect(*manager, entry, *this);
+  for (std::size_t index = 0; index < Events.size(); ++index) {
+    const ActionManager::BindResult result = Connect(*manager, *this, index);
     if (result == ActionManager::BindResult::KindMismatch) return;  // the rest stay unconnected
     if (result == ActionManager::BindResult::Bound) ++connected_;
   }

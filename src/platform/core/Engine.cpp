@@ -1,12 +1,19 @@
 #include "platform/core/Engine.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace engine {
+
+namespace {
+// Teardown hooks that create objects at every round would go on for ever; past this many rounds
+// what is left goes with the scene.
+constexpr int kMaxTeardownRounds = 16;
+}  // namespace
 
 Engine::Engine() : scene_(std::make_unique<Scene>()), pool_(*scene_) {
   if (current_) Log::Warning("A second engine was started; the newest one is now current");
@@ -18,8 +25,13 @@ Engine::~Engine() {
   handOver_->Close();  // nothing handed over is delivered to a dying engine
   // The scene goes first, while the scheduler its components' routines belong to still exists.
   // Its objects are torn down while scene() still answers: teardown hooks may look the scene
-  // up (a one-instance component whose instance has already gone searches it).
-  for (GameObject* root : scene_->RootObjects()) scene_->DestroyImmediate(*root);
+  // up (a one-instance component whose instance has already gone searches it). They may also
+  // create objects (an effect spawned on destruction), which are torn down in the next round.
+  for (int round = 0; round < kMaxTeardownRounds; ++round) {
+    const std::vector<GameObject*> roots = scene_->RootObjects();
+    if (roots.empty()) break;
+    for (GameObject* root : roots) scene_->DestroyImmediate(*root);
+  }
   scene_.reset();
   if (current_ == this) current_ = nullptr;
 }

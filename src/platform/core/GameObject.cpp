@@ -70,8 +70,10 @@ void GameObject::RefreshActiveInHierarchy() {
         c->RunCreate();
         if (ref) c->RunEnable();
       } else {
-        c->RunDisable();
-        if (ref) c->StopAllRoutines();
+        // Routines first: a disable hook that activates the object again starts afresh, and
+        // what its enable hook starts then must not be stopped here.
+        c->StopAllRoutines();
+        if (ref) c->RunDisable();
       }
     }
   }

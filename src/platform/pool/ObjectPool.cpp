@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/pool/PooledObject.h"
+#include "platform/tween/TweenRunner.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ void ObjectPool::Despawn(GameObject& object) {
   }
   if (mark->idle_) return;
   mark->idle_ = true;
+  // Its tweens end with this use: left running they would move the idle object and, once it is
+  // spawned again, carry on (and complete) on its next use.
+  if (TweenRunner* tweens = TweenRunner::Current()) tweens->KillTree(object);
   object.SetActive(false);
   if (object.transform().Parent()) object.transform().SetParent(nullptr, true);
   BinOf(*mark->source_).idle.emplace_back(&object);

@@ -19,8 +19,9 @@ class Template;
 // Spawn hands out an active root object at the given placement: an idle one of that template
 // when there is one (re-activated, so its enable hooks run again; its before-first-frame hook
 // does not), else a new instance. Despawn deactivates the object (its disable hooks run, its
-// routines stop), makes it a root again and keeps it for the next Spawn. Objects are not reset
-// otherwise: what the enable and disable hooks do not restore stays as the last user left it.
+// routines stop, the tweens of its tree are killed without completing), makes it a root again
+// and keeps it for the next Spawn. Objects are not reset otherwise: what the enable and disable
+// hooks do not restore stays as the last user left it.
 //
 // Idle objects belong to the scene like any other: a scene load destroys them, and the pool
 // simply finds their handles absent. Once every template's idle list has grown to its peak,

@@ -77,6 +77,9 @@ struct TweenRecord {
   // one is released once the call returns, so the running callable is never destroyed.
   int callDepth = 0;
   bool releasePending = false;
+  // Being completed: a setter that asks to complete it again while its end value is being set
+  // is answered by the completion already under way, not by another (endless) one.
+  bool finishing = false;
 
   void Reset() {
     TweenPath keptPath = std::move(path);

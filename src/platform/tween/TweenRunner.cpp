@@ -307,6 +307,34 @@ int TweenRunner::KillScaleTweens(Transform& transform, bool complete) {
   });
 }
 
+namespace {
+
+// Handles to the scene objects of `object`'s tree and to their live components.
+void CollectTree(GameObject& object, std::vector<Ref<EngineObject>>& found) {
+  found.emplace_back(&object);
+  for (const auto& component : object.Components())
+    if (component->IsAlive()) found.emplace_back(component.get());
+  for (Transform* child : object.transform().Children()) CollectTree(child->gameObject(), found);
+}
+
+}  // namespace
+
+int TweenRunner::KillTree(GameObject& root) {
+  if (!root.IsAlive() || LiveCount() == 0) return 0;
+  treeScratch_.clear();
+  CollectTree(root, treeScratch_);
+  int killed = 0;
+  // Handle against handle: no target's memory is read, however many tweens run.
+  for (const Entry& entry : active_) {
+    if (!entry.Live()) continue;
+    const Ref<EngineObject>& target = entry.record->target;
+    if (std::find(treeScratch_.begin(), treeScratch_.end(), target) == treeScratch_.end()) continue;
+    ++killed;
+    Release(entry.slot);  // runs no game code, so the list stays as it is
+  }
+  return killed;
+}
+
 // ---- the frame ----
 
 void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
@@ -490,10 +518,12 @@ void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float pro
 void TweenRunner::Finish(std::uint32_t slot) {
   TweenRecord& record = records_[slot];
   const std::uint64_t serial = record.serial;
+  if (record.finishing) return;
   if (!record.target) {
     Release(slot);
     return;
   }
+  record.finishing = true;
   if (!record.begun && !Begin(slot)) {
     if (record.serial == serial) Release(slot);
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/EngineObject.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/tween/PathTween.h"
@@ -21,6 +22,7 @@
 
 namespace engine {
 
+class GameObject;
 class SpriteRenderer;
 class Transform;
 
@@ -100,6 +102,10 @@ class TweenRunner {
   int KillAll(Transform& transform, bool complete = false);
   // The same for the transform's scale tweens only (scale-to and scale punches).
   int KillScaleTweens(Transform& transform, bool complete = false);
+  // Kills, without completing, every tween of `root`'s tree: those whose target is `root`, one
+  // of its descendants, or a component of any of them. For an object that is put away for
+  // reuse, so that nothing of its last use still moves or completes on its next.
+  int KillTree(GameObject& root);
 
   // The frame's tween phase (called by the engine).
   void Advance(float scaledDelta, float unscaledDelta);
@@ -161,6 +167,7 @@ class TweenRunner {
   std::vector<std::uint32_t> freeWithPath_;
   std::vector<Entry> active_;  // in start order; entries of ended tweens are dropped each frame
   std::size_t pendingRelease_ = 0;
+  std::vector<Ref<EngineObject>> treeScratch_;  // KillTree's handles, kept so it allocates once warm
 };
 
 }  // namespace engine

@@ -149,6 +149,32 @@ TEST(ObjectInitializer, InitialisesItsTreeInactiveOnesIncludedOnce) {
   EXPECT_EQ(outside->calls, 0);
 }
 
+// An initialisation that destroys another part of the tree at once: the destroyed part is not
+// initialised (nothing calls into it); the parts still alive are, in order.
+TEST(ObjectInitializer, SkipsWhatAnEarlierInitialisationDestroyed) {
+  struct Logged : engine::Component, Helpers::IObjectInit {
+    Logged(std::vector<std::string>& log, std::string name) : log(&log), name(std::move(name)) {}
+    void Initialize() override {
+      log->push_back(name);
+      if (victim) engine::DestroyImmediate(victim);
+    }
+    std::vector<std::string>* log;
+    std::string name;
+    engine::GameObject* victim = nullptr;
+  };
+  World world;
+  std::vector<std::string> initialised;
+  auto& root = world.Create("root");
+  auto* first = root.AddComponent<Logged>(initialised, "first");
+  auto& doomed = world.Create("doomed", &root);
+  doomed.AddComponent<Logged>(initialised, "doomed");
+  world.Create("kept", &root).AddComponent<Logged>(initialised, "kept");
+  first->victim = &doomed;
+  root.AddComponent<ObjectInitializer>();
+  world.Step(2);
+  EXPECT_EQ(initialised, (std::vector<std::string>{"first", "kept"}));
+}
+
 TEST(ColorScope, SetsForItsScopeAndIgnoresAllZero) {
   const engine::Color before = ColorScope::DrawingColor();
   {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/FrameworkRegistration.h"
@@ -290,6 +291,50 @@ TEST_F(ActionTriggerTest, ADestroyedActionTriggerNoLongerRaisesItsLists) {
   world.Step();
   manager->OnGameWin.Raise();
   EXPECT_EQ(wins, 0);
+}
+
+// Entries added after the start (which moves them all) or removed, by other code or by a listener
+// of the entry being raised: what was connected at the start keeps reaching its entry while the
+// entry is there, the raise under way finishes its list, and nothing is called through a moved
+// or removed entry's old place.
+TEST_F(ActionTriggerTest, EntriesAddedOrRemovedAfterTheStartLeaveTheConnectionsSound) {
+  struct Case {
+    const char* name;
+    bool fromListener;  // else between the start and the first raise
+    bool clear;         // else the entries grow
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> both{"first", "after", "first", "after"};
+  const Case cases[] = {
+      {"grown by other code", false, false, both},
+      {"grown by its own listener", true, false, both},
+      {"removed by its own listener", true, true, {"first", "after"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* entries = world.Create("entries").AddComponent<ActionTrigger>();
+    entries->Events.resize(1);
+    entries->Events[0].eventName = "OnGameWin";
+    std::vector<std::string> calls;
+    bool changed = false;
+    const auto change = [&] {
+      if (std::exchange(changed, true)) return;
+      if (c.clear) entries->Events.clear();
+      else entries->Events.resize(entries->Events.capacity() + 8);
+    };
+    entries->Events[0]._event.AddListener([&] {
+      calls.push_back("first");
+      if (c.fromListener) change();
+    });
+    entries->Events[0]._event.AddListener([&] { calls.push_back("after"); });
+    world.Step();
+    if (!c.fromListener) change();
+    manager->OnGameWin.Raise();
+    manager->OnGameWin.Raise();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(entries->ConnectedCount(), 1u);
+    engine::DestroyImmediate(&entries->gameObject());
+  }
 }
 
 // The authored form: entries, kinds by name and listener entries calling registered operations.

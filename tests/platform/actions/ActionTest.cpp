@@ -151,4 +151,33 @@ TEST(ListenerList, AuthoredEntriesRunFirstThenCodeEntriesAndDeadTargetsAreSkippe
   EXPECT_EQ(calls, (Calls{"authored:3"})) << "removing code entries keeps authored ones";
 }
 
+// A list that is an element of a growing array, or that is thrown away, by one of its own calls:
+// the invoke under way finishes on the entries it began with (authored and code ones), and the
+// list, where it now lives, works on.
+TEST(ListenerList, ACallThatMovesOrDestroysItsListLetsTheInvokeFinish) {
+  struct Case {
+    const char* name;
+    bool destroy;  // else the array grows, which moves the list
+  };
+  for (const Case c : {Case{"moved", false}, Case{"destroyed", true}}) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Calls calls;
+    std::vector<engine::ListenerList<int>> lists(1);
+    auto& target = world.Create("target");
+    lists[0].AddAuthored({&target, "Any", "Run", {}, [&](int v) {
+                            calls.push_back("authored:" + std::to_string(v));
+                            if (c.destroy) lists.clear();
+                            else lists.resize(lists.capacity() + 16);
+                          }});
+    lists[0].AddListener([&](int v) { calls.push_back("code:" + std::to_string(v)); });
+    lists[0].Invoke(1);
+    EXPECT_EQ(calls, (Calls{"authored:1", "code:1"}));
+    if (c.destroy) continue;
+    lists[0].Invoke(2);
+    EXPECT_EQ(calls, (Calls{"authored:1", "code:1", "authored:2", "code:2"}));
+    EXPECT_TRUE(world.log().Errors().empty());
+  }
+}
+
 }  // namespace

@@ -93,6 +93,31 @@ TEST(Ref, HandlesReadAbsentOnceTheirTargetDies) {
   EXPECT_TRUE(engine::Ref<engine::GameObject>(&newcomer));
 }
 
+// A teardown hook at shutdown that creates an object (an effect spawned on destruction): the new
+// object is torn down too, its hooks running while the scene still answers look-ups.
+TEST(Destroy, ObjectsMadeByTeardownHooksAtShutdownAreTornDownWhileTheSceneAnswers) {
+  struct LooksUpTheScene : engine::Component {
+    explicit LooksUpTheScene(int& destroyed) : destroyed(&destroyed) {}
+    void OnDestroy() override {
+      if (engine::Engine* engine = engine::Engine::Current()) (void)engine->scene().FindComponent<Plain>();
+      ++*destroyed;
+    }
+    int* destroyed;
+  };
+  struct SpawnsOnDestroy : engine::Component {
+    explicit SpawnsOnDestroy(int& destroyed) : destroyed(&destroyed) {}
+    void OnDestroy() override { scene().CreateObject("late").AddComponent<LooksUpTheScene>(*destroyed); }
+    int* destroyed;
+  };
+  int destroyed = 0;
+  {
+    World world;
+    world.Create("first").AddComponent<SpawnsOnDestroy>(destroyed);
+    world.Step();
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
 TEST(SceneLoad, SurvivorsStayAndTheRestIsReplaced) {
   Journal journal;  // before the world: teardown hooks still write to it
   World world;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
@@ -105,6 +107,28 @@ TEST(Routine, DiesWithItsComponentAndOnDeactivation) {
   engine::DestroyImmediate(w);
   EXPECT_EQ(world.engine().routines().LiveCount(), 0u);
   world.Step(3);
+}
+
+// A disable hook that activates its own object again: the routines of before the deactivation
+// end, the one its enable hook starts on the way back runs on.
+TEST(Routine, ADisableHookThatActivatesItsObjectAgainKeepsWhatItsEnableHookStarts) {
+  struct Returner : Waiter {
+    bool returned = false;
+    void OnEnable() override { StartRoutine(Forever()); }
+    void OnDisable() override {
+      if (!std::exchange(returned, true)) gameObject().SetActive(true);
+    }
+  };
+  World world;
+  auto* w = world.Create().AddComponent<Returner>();
+  world.Step(2);
+  ASSERT_EQ(world.engine().routines().LiveCount(), 1u);
+  w->gameObject().SetActive(false);
+  EXPECT_TRUE(w->IsActiveAndEnabled());
+  EXPECT_EQ(world.engine().routines().LiveCount(), 1u) << "the old one ended, the new one runs";
+  w->marks.clear();
+  world.Step(2);
+  EXPECT_EQ(w->marks.size(), 2u);
 }
 
 TEST(Routine, DisablingTheComponentKeepsItsRoutines) {

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/pool/PooledObject.h"
+#include "platform/tween/TweenRunner.h"
 
 using asset_test::AssetWorld;
 using asset_test::Counter;
@@ -139,6 +140,37 @@ TEST_F(ObjectPoolTest, PrewarmedObjectsRunNoHookUntilSpawned) {
     EXPECT_TRUE(o->GetComponent<engine::PooledObject>());
   }
   EXPECT_EQ(w.world.scene().ObjectCount(), 6u) << "no new objects were needed";
+}
+
+// A tween of an object's last use (on it, a child, or a setter owned by a component of it) ends
+// when the object goes back to the pool: it neither moves the idle object nor carries on, or
+// completes, on the object's next use. Tweens of other objects run on.
+TEST_F(ObjectPoolTest, DespawningEndsTheTweensOfTheObjectsTreeWithoutCompleting) {
+  engine::TweenRunner& tweens = w.world.engine().tweens();
+  GameObject& b = pool().Spawn(*ball, {}, {});
+  GameObject& core = b.transform().Child(0).gameObject();
+  GameObject& bystander = w.world.Create("Bystander");
+  int done = 0, bystanderDone = 0, sets = 0;
+  tweens.PositionTo(b.transform(), {10, 0, 0}, 1).WhenDone([&done] { ++done; });
+  tweens.LocalScaleTo(core.transform(), {3, 3, 3}, 1).WhenDone([&done] { ++done; });
+  tweens.FloatTo(CoreCounter(b), [] { return 0.f; }, [&sets](float) { ++sets; }, 1, 1)
+      .WhenDone([&done] { ++done; });
+  tweens.PositionTo(bystander.transform(), {5, 0, 0}, 1).WhenDone([&bystanderDone] { ++bystanderDone; });
+  w.world.Step(30);
+  const int setsBefore = sets;
+
+  pool().Despawn(b);
+  EXPECT_EQ(tweens.LiveCount(), 1u);
+  GameObject& again = pool().Spawn(*ball, {-5, 0, 0}, {});
+  ASSERT_EQ(&again, &b);
+  const Vector3 coreScale = core.transform().LocalScale();
+  w.world.Step(40);
+  EXPECT_EQ(again.transform().Position(), Vector3(-5, 0, 0));
+  EXPECT_EQ(core.transform().LocalScale(), coreScale);
+  EXPECT_EQ(sets, setsBefore);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(bystanderDone, 1);
+  EXPECT_EQ(bystander.transform().Position(), Vector3(5, 0, 0));
 }
 
 TEST_F(ObjectPoolTest, ClearDestroysTheIdleObjects) {

@@ -120,6 +120,42 @@ TEST(TweenKill, WithCompletingJumpsToTheEndAndCompletesOnce) {
   }
 }
 
+// A setter may complete its own tween: on an ordinary frame, or on the frame the tween completes
+// anyway. Setting the end value calls the setter again, which asks once more; that is answered
+// by the completion under way, so the tween completes once, on its end value.
+TEST(TweenKill, ASetterThatCompletesItsOwnTweenCompletesItOnce) {
+  struct Case {
+    const char* name;
+    float completeAbove;  // the setter completes the tween once the value passes this
+  };
+  const Case cases[] = {{"midway", 0.2f}, {"on its last frame", 0.999f}};
+  constexpr int kEndless = 1000;  // far more calls than the tween's 60 frames can make
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto* gauge = world.Create().AddComponent<Gauge>();
+    TweenHandle handle;
+    int done = 0;
+    handle = world.engine()
+                 .tweens()
+                 .FloatTo(
+                     *gauge, [] { return 0.f; },
+                     [&handle, gauge, c](float value) {
+                       if (++gauge->sets > kEndless) return;
+                       gauge->fill = value;
+                       if (value > c.completeAbove) handle.Kill(true);
+                     },
+                     1, 1)
+                 .Curve(Easing::Linear)
+                 .WhenDone([&done] { ++done; });
+    world.Step(70);
+    EXPECT_LE(gauge->sets, 61);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(gauge->fill, 1.f);
+    EXPECT_FALSE(handle.IsAlive());
+  }
+}
+
 TEST(TweenKill, KillAllEndsEveryTweenOfThatTargetOnly) {
   for (const bool complete : {false, true}) {
     SCOPED_TRACE(complete ? "completing" : "not completing");
