@@ -11,6 +11,8 @@
 #include "app/Autoplay.h"
 #include "app/ChallengesScene.h"
 #include "app/PlaySummary.h"
+#include "framework/managers/ActionManager.h"
+#include "platform/input/TouchInput.h"
 #include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
 
@@ -106,6 +108,52 @@ TEST_F(ChallengesSceneTest, NextLoadsLevelTwoBehindTheLoadingScreenAndAQuitResum
   EXPECT_EQ(TextOf("Play Level"), "Level 2");
   EXPECT_EQ(TextOf("Total Money"), "total $" + std::to_string(money)) << "saved money plus none won yet";
   EXPECT_FALSE(Shown("Tutorial Hint")) << "only the first level has the tutorial";
+}
+
+// A level change that lands while Next's loading screen fades in (from the debug panel, opened
+// with four fingers) is where play goes on: Next's own change, due once the fade is over, is
+// dropped, so the level is neither skipped nor loaded twice.
+TEST_F(ChallengesSceneTest, ALevelChangeDuringNextsFadeIsNotFollowedByNextsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> taps;  // on the debug panel, while the fade runs
+    int level;
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"a jump to level 3", {"Debug Increase", "Debug Increase", "Debug Go"}, 2, "Challenge03"},
+      {"a reset of the saved game", {"Debug Reset"}, 0, "Challenge01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Close();
+    std::filesystem::remove_all(temp_.Path() / "data");
+    Open();
+    StartLevel();
+    ASSERT_TRUE(PlayAiming(60));
+    engine::TouchInput& touch = session().engine().touch();
+    for (int finger = 0; finger < 4; ++finger) {
+      touch.PressFinger(finger, {engine::Screen::Width() * (0.2f + 0.2f * finger), engine::Screen::Height() * 0.3f});
+      session().RunFrames(1);
+    }
+    for (int finger = 0; finger < 4; ++finger) touch.ReleaseFinger(finger);
+    session().RunFrames(1);
+    ASSERT_TRUE(Shown("Debug Panel"));
+    int loads = 0;
+    Managers::ActionManager::Instance()->OnNewLevelLoaded.Add([&loads] { ++loads; });
+    TapOn("Next Button");
+    session().RunFrames(2);
+    for (const char* name : c.taps) {
+      TapOn(name);
+      session().RunFrames(2);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Stored("game_level"), c.level);
+    EXPECT_EQ(LevelName(), c.loaded);
+    EXPECT_TRUE(Shown("Start Hint"));
+    EXPECT_FALSE(Shown("Win Panel"));
+  }
 }
 
 TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel) {

@@ -228,6 +228,9 @@ engine::Routine ChallengeSession::FadeThenChange(bool next) {
   if (engine::Ref<LoadingScreen> loading = LoadingScreen::Instance()) {
     loading->FadeIn();
     co_await engine::WaitSeconds{loading->fadeDuration};
+    // A level that loaded meanwhile (a debug jump or reset) is where play goes on: moving on
+    // from it as well would skip a level.
+    if (!changing_) co_return;
   }
   if (!endScreen) {
     engine::Log::Warning("ChallengeSession on " + gameObject().Name() + " has no endScreen: the level stays");
