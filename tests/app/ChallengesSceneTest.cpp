@@ -12,7 +12,9 @@
 #include "app/ChallengesScene.h"
 #include "app/PlaySummary.h"
 #include "framework/managers/ActionManager.h"
+#include "framework/ui/LoadingScreen.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/UiRaycaster.h"
 #include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
 
@@ -154,6 +156,38 @@ TEST_F(ChallengesSceneTest, ALevelChangeDuringNextsFadeIsNotFollowedByNextsOwn) 
     EXPECT_TRUE(Shown("Start Hint"));
     EXPECT_FALSE(Shown("Win Panel"));
   }
+}
+
+// A level loaded twice while the start screen waits leaves it a second finger handler, so a finger
+// on the board behind the win panel starts play again; Next is then refused (no level change
+// during play). The loading screen that Next faded in lifts again and the restarted play goes on:
+// the board is not left covered with every button dead.
+TEST_F(ChallengesSceneTest, ANextThatIsRefusedLiftsTheLoadingScreenAgain) {
+  Open();
+  int loads = 0;
+  Managers::ActionManager::Instance()->OnNewLevelLoaded.Add([&loads] { ++loads; });
+  Core().SetLevel(0);  // a second load of level 1 while the start screen shows, as a debug jump makes
+  ASSERT_EQ(loads, 1);
+  StartLevel();
+  ASSERT_TRUE(PlayAiming(60));
+  ASSERT_TRUE(Shown("Win Panel"));
+  // A finger on the board beside the panel.
+  engine::Vector2 beside{0, engine::Screen::Height() * 0.45f};
+  while (beside.x < engine::Screen::Width() && engine::UiRaycaster::IsOverInterface(session().engine().scene(), beside))
+    beside.x += 10;
+  session().engine().touch().Tap(beside);
+  session().RunFrames(2);
+  ASSERT_TRUE(Core().IsGameStarted()) << "the start screen's second handler heard the finger";
+  log_.Clear();
+  TapOn("Next Button");
+  RunSeconds(2);
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{Managers::CoreManager::kLevelDuringPlay});
+  EXPECT_EQ(Core().Level(), 0);
+  EXPECT_FALSE(Core::UI::LoadingScreen::Instance()->FadedIn());
+  EXPECT_NEAR(Core::UI::LoadingScreen::Instance()->CurrentAlpha(), 0, 1e-3);
+  EXPECT_FALSE(Shown("Win Panel"));
+  EXPECT_TRUE(RunUntil([&] { return Play().CanDrop() || Shown("Fail Panel") || Shown("Win Panel"); }, 5))
+      << "play goes on: taps drop the balls left, or, with none left, the level ends and its buttons work";
 }
 
 TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel) {

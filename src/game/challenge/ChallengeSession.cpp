@@ -242,6 +242,12 @@ engine::Routine ChallengeSession::FadeThenChange(bool next) {
   } else {
     endScreen->RestartLevel();
   }
+  // A level that loads clears the flag and lifts the screen at once. Still set, the change was
+  // refused (play had started again) or found no level: lift the screen here, or it covers the
+  // board for good with every button dead.
+  if (!changing_) co_return;
+  changing_ = false;
+  if (engine::Ref<LoadingScreen> loading = LoadingScreen::Instance()) loading->FadeOut();
 }
 
 void ChallengeSession::Register(engine::ComponentRegistry& registry) {
