@@ -11,6 +11,10 @@
 #include "app/Autoplay.h"
 #include "app/ChallengesScene.h"
 #include "app/PlaySummary.h"
+#include "framework/managers/ActionManager.h"
+#include "framework/ui/LoadingScreen.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/UiRaycaster.h"
 #include "platform/input/Key.h"
 #include "support/LoopbackServer.h"
 
@@ -106,6 +110,84 @@ TEST_F(ChallengesSceneTest, NextLoadsLevelTwoBehindTheLoadingScreenAndAQuitResum
   EXPECT_EQ(TextOf("Play Level"), "Level 2");
   EXPECT_EQ(TextOf("Total Money"), "total $" + std::to_string(money)) << "saved money plus none won yet";
   EXPECT_FALSE(Shown("Tutorial Hint")) << "only the first level has the tutorial";
+}
+
+// A level change that lands while Next's loading screen fades in (from the debug panel, opened
+// with four fingers) is where play goes on: Next's own change, due once the fade is over, is
+// dropped, so the level is neither skipped nor loaded twice.
+TEST_F(ChallengesSceneTest, ALevelChangeDuringNextsFadeIsNotFollowedByNextsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> taps;  // on the debug panel, while the fade runs
+    int level;
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"a jump to level 3", {"Debug Increase", "Debug Increase", "Debug Go"}, 2, "Challenge03"},
+      {"a reset of the saved game", {"Debug Reset"}, 0, "Challenge01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Close();
+    std::filesystem::remove_all(temp_.Path() / "data");
+    Open();
+    StartLevel();
+    ASSERT_TRUE(PlayAiming(60));
+    engine::TouchInput& touch = session().engine().touch();
+    for (int finger = 0; finger < 4; ++finger) {
+      touch.PressFinger(finger, {engine::Screen::Width() * (0.2f + 0.2f * finger), engine::Screen::Height() * 0.3f});
+      session().RunFrames(1);
+    }
+    for (int finger = 0; finger < 4; ++finger) touch.ReleaseFinger(finger);
+    session().RunFrames(1);
+    ASSERT_TRUE(Shown("Debug Panel"));
+    int loads = 0;
+    Managers::ActionManager::Instance()->OnNewLevelLoaded.Add([&loads] { ++loads; });
+    TapOn("Next Button");
+    session().RunFrames(2);
+    for (const char* name : c.taps) {
+      TapOn(name);
+      session().RunFrames(2);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Stored("game_level"), c.level);
+    EXPECT_EQ(LevelName(), c.loaded);
+    EXPECT_TRUE(Shown("Start Hint"));
+    EXPECT_FALSE(Shown("Win Panel"));
+  }
+}
+
+// A level loaded twice while the start screen waits leaves it a second finger handler, so a finger
+// on the board behind the win panel starts play again; Next is then refused (no level change
+// during play). The loading screen that Next faded in lifts again and the restarted play goes on:
+// the board is not left covered with every button dead.
+TEST_F(ChallengesSceneTest, ANextThatIsRefusedLiftsTheLoadingScreenAgain) {
+  Open();
+  int loads = 0;
+  Managers::ActionManager::Instance()->OnNewLevelLoaded.Add([&loads] { ++loads; });
+  Core().SetLevel(0);  // a second load of level 1 while the start screen shows, as a debug jump makes
+  ASSERT_EQ(loads, 1);
+  StartLevel();
+  ASSERT_TRUE(PlayAiming(60));
+  ASSERT_TRUE(Shown("Win Panel"));
+  // A finger on the board beside the panel.
+  engine::Vector2 beside{0, engine::Screen::Height() * 0.45f};
+  while (beside.x < engine::Screen::Width() && engine::UiRaycaster::IsOverInterface(session().engine().scene(), beside))
+    beside.x += 10;
+  session().engine().touch().Tap(beside);
+  session().RunFrames(2);
+  ASSERT_TRUE(Core().IsGameStarted()) << "the start screen's second handler heard the finger";
+  log_.Clear();
+  TapOn("Next Button");
+  RunSeconds(2);
+  EXPECT_EQ(log_.Errors(), std::vector<std::string>{Managers::CoreManager::kLevelDuringPlay});
+  EXPECT_EQ(Core().Level(), 0);
+  EXPECT_FALSE(Core::UI::LoadingScreen::Instance()->FadedIn());
+  EXPECT_NEAR(Core::UI::LoadingScreen::Instance()->CurrentAlpha(), 0, 1e-3);
+  EXPECT_FALSE(Shown("Win Panel"));
+  EXPECT_TRUE(RunUntil([&] { return Play().CanDrop() || Shown("Fail Panel") || Shown("Win Panel"); }, 5))
+      << "play goes on: taps drop the balls left, or, with none left, the level ends and its buttons work";
 }
 
 TEST_F(ChallengesSceneTest, ALossShowsTheFailPanelAndRestartReplaysTheSameLevel) {

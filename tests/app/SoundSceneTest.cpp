@@ -25,6 +25,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/registry/Json.h"
 #include "platform/render/Camera.h"
@@ -125,22 +126,44 @@ TEST_F(SoundSceneTest, EachMomentOfPlayIsHeardAndTheBigOnesSeenAndFelt) {
   }
 }
 
-// A tapped bonus-ball trigger is gone at once; its burst shows where the finger was, with a pop.
+// A tapped bonus-ball trigger is gone at once; its burst shows where the finger on it was, with a
+// pop, also when another finger lifts off the board in the same frame.
 TEST_F(SoundSceneTest, ATappedTriggerBurstsWhereItWas) {
+  struct Case {
+    const char* what;
+    bool boardFinger;        // a second finger held on the board, lifted in the tap's frame
+    bool boardFingerFirst;   // it lets go before the finger on the trigger
+  };
+  const Case cases[] = {
+      {"a lone tap", false, false},
+      {"the board finger lets go after the trigger's", true, false},
+      {"the board finger lets go before the trigger's", true, true},
+  };
   StartPlaying();
-  Engine().scene().FindComponent<BonusBallTriggerSpawner>()->SpawnBonus();
-  RunSeconds(0.5);
-  auto* trigger = Engine().scene().FindComponent<BonusBallTrigger>();
-  ASSERT_NE(trigger, nullptr);
-  const engine::Vector2 where = trigger->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-  Engine().touch().Tap(where);
-  RunSeconds(0.05);
-  EXPECT_EQ(Requests("burst"), 1u);
-  engine::GameObject& burst = Object("Trigger Burst");
-  EXPECT_GT(burst.GetComponent<engine::ParticleSystem>()->ParticleCount(), 10u);
-  const engine::Vector3 seen = engine::Camera::Main()->WorldToScreenPoint(burst.transform().Position());
-  EXPECT_NEAR(seen.x, where.x, 2);
-  EXPECT_NEAR(seen.y, where.y, 2);
+  std::uint64_t bursts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine().scene().FindComponent<BonusBallTriggerSpawner>()->SpawnBonus();
+    RunSeconds(0.5);
+    auto* trigger = Engine().scene().FindComponent<BonusBallTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    const engine::Vector2 where = trigger->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::TouchInput& touch = Engine().touch();
+    if (c.boardFinger) touch.PressFinger(1, BoardPoint());
+    touch.PressFinger(2, where);
+    RunSeconds(0.02);
+    if (c.boardFinger && c.boardFingerFirst) touch.ReleaseFinger(1);
+    touch.ReleaseFinger(2);
+    if (c.boardFinger && !c.boardFingerFirst) touch.ReleaseFinger(1);
+    RunSeconds(0.05);
+    EXPECT_EQ(Requests("burst"), ++bursts);
+    engine::GameObject& burst = Object("Trigger Burst");
+    EXPECT_GT(burst.GetComponent<engine::ParticleSystem>()->ParticleCount(), 10u);
+    const engine::Vector3 seen = engine::Camera::Main()->WorldToScreenPoint(burst.transform().Position());
+    EXPECT_NEAR(seen.x, where.x, 2);
+    EXPECT_NEAR(seen.y, where.y, 2);
+    RunSeconds(1);
+  }
 }
 
 // A shower hits pins hundreds of times; the pin sound is asked for at most once per its

@@ -4,7 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/feedback/FeedbackPlayer.h"
-#include "platform/input/TouchInput.h"
+#include "platform/input/Finger.h"
+#include "platform/ui/ButtonPresser.h"
 #include "platform/registry/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
@@ -18,9 +19,10 @@ void TriggerBurst::OnDestroy() {
 
 void TriggerBurst::Burst() {
   ++bursts_;
-  const auto& released = engine::Engine::Current()->touch().ReleasedThisFrame();
-  if (engine::Camera* camera = engine::Camera::Main(); camera && !released.empty()) {
-    const engine::Vector2 at = released.back().screenPosition;
+  // The finger that let go on the trigger: others may come off elsewhere in the same frame.
+  const engine::Finger* finger = engine::Engine::Current()->buttonPresser().ClickingFinger();
+  if (engine::Camera* camera = engine::Camera::Main(); camera && finger) {
+    const engine::Vector2 at = finger->screenPosition;
     transform().SetPosition(camera->ScreenToWorldPoint({at.x, at.y, distance}));
   }
   if (feedback) feedback->Play();

@@ -10,8 +10,9 @@ class FeedbackPlayer;
 
 // The burst of a tapped bonus-ball trigger. The trigger itself is gone in the frame it is tapped,
 // so this stands in for it: on the hub's BonusBallTriggered it moves its own object to where the
-// finger let go (on the plane `distance` ahead of the main camera; where it stands when no finger
-// did, a scripted call) and plays its feedback player there (sparks, a pop, a haptic).
+// finger on the trigger let go (on the plane `distance` ahead of the main camera; where it stands
+// when no finger clicked it, a scripted call) and plays its feedback player there (sparks, a pop,
+// a haptic).
 class TriggerBurst : public engine::Component {
  public:
   engine::Ref<engine::FeedbackPlayer> feedback;

@@ -228,6 +228,9 @@ engine::Routine ChallengeSession::FadeThenChange(bool next) {
   if (engine::Ref<LoadingScreen> loading = LoadingScreen::Instance()) {
     loading->FadeIn();
     co_await engine::WaitSeconds{loading->fadeDuration};
+    // A level that loaded meanwhile (a debug jump or reset) is where play goes on: moving on
+    // from it as well would skip a level.
+    if (!changing_) co_return;
   }
   if (!endScreen) {
     engine::Log::Warning("ChallengeSession on " + gameObject().Name() + " has no endScreen: the level stays");
@@ -239,6 +242,12 @@ engine::Routine ChallengeSession::FadeThenChange(bool next) {
   } else {
     endScreen->RestartLevel();
   }
+  // A level that loads clears the flag and lifts the screen at once. Still set, the change was
+  // refused (play had started again) or found no level: lift the screen here, or it covers the
+  // board for good with every button dead.
+  if (!changing_) co_return;
+  changing_ = false;
+  if (engine::Ref<LoadingScreen> loading = LoadingScreen::Instance()) loading->FadeOut();
 }
 
 void ChallengeSession::Register(engine::ComponentRegistry& registry) {

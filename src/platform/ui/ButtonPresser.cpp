@@ -42,8 +42,10 @@ void ButtonPresser::Release(Scene& scene, const Finger& finger) {
   holds_.erase(hold);
   if (!button) return;  // destroyed while it was held
   if (!IsHeld(*button)) button->SetPressed(false);
-  if (button->CanBeClicked() && UiRaycaster::ButtonAt(scene, finger.screenPosition) == button)
-    button->Click();
+  if (!button->CanBeClicked() || UiRaycaster::ButtonAt(scene, finger.screenPosition) != button) return;
+  clicking_ = &finger;
+  button->Click();
+  clicking_ = nullptr;
 }
 
 bool ButtonPresser::IsHeld(const Button& button) const {

@@ -33,6 +33,10 @@ class ButtonPresser {
   void Update(Scene& scene, const TouchInput& touch);
   // Fingers holding a button now (a destroyed button's holder counts until it lets go).
   std::size_t HoldCount() const { return holds_.size(); }
+  // The finger whose release is clicking a button, while that button's click list runs (so a
+  // handler can tell where the player let go when several fingers come off in one frame);
+  // nullptr at any other time, also during a click made in code.
+  const Finger* ClickingFinger() const { return clicking_; }
 
  private:
   struct Hold {
@@ -46,6 +50,7 @@ class ButtonPresser {
   bool IsHeld(const Button& button) const;
 
   std::vector<Hold> holds_;  // in the order the fingers went down
+  const Finger* clicking_ = nullptr;  // into the touch input's released fingers, during a click
 };
 
 }  // namespace engine

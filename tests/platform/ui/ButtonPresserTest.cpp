@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/input/TouchController.h"
@@ -244,6 +246,33 @@ TEST_F(ButtonPresserTest, AMouseClickedAgainWithinOneFrameIsTwoPresses) {
   world.Step();
   EXPECT_EQ(buyClicks, 2);
   EXPECT_EQ(Holds(), 0u);
+}
+
+// A click list can ask which finger clicked: the one that let go on the button, even when other
+// fingers come off elsewhere in the same frame; a click made in code has none.
+TEST_F(ButtonPresserTest, DuringAClickTheClickingFingerIsTheOneThatLetGoOnTheButton) {
+  std::vector<std::pair<std::int64_t, Vector2>> seen;
+  int withoutFinger = 0;
+  buy->onClick.AddListener([this, &seen, &withoutFinger] {
+    const engine::Finger* finger = world.engine().buttonPresser().ClickingFinger();
+    if (finger) seen.emplace_back(finger->sourceId, finger->screenPosition);
+    else ++withoutFinger;
+  });
+  for (const std::int64_t bareFirst : {0, 1}) {
+    touch().PressFinger(1, kBare);
+    touch().PressFinger(2, kOnBuy);
+    touch().PressFinger(3, kBare);
+    world.Step();
+    if (bareFirst) touch().ReleaseFinger(1);
+    touch().ReleaseFinger(2);
+    touch().ReleaseFinger(3);
+    if (!bareFirst) touch().ReleaseFinger(1);
+    world.Step();
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, Vector2>>{{2, kOnBuy}, {2, kOnBuy}}));
+  EXPECT_EQ(world.engine().buttonPresser().ClickingFinger(), nullptr) << "only while the click runs";
+  EXPECT_TRUE(buy->Click());
+  EXPECT_EQ(withoutFinger, 1) << "a click in code comes from no finger";
 }
 
 }  // namespace
