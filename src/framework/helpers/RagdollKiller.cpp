@@ -47,7 +47,9 @@ void RagdollKiller::Revive() {
 
 void RagdollKiller::Register(engine::ComponentRegistry& registry) {
   registry.Register<RagdollKiller>("RagdollKiller")
+      // One step of a larger force flings the lightest body (1e-3) past any position.
       .Field("forcePerBone", &RagdollKiller::forcePerBone)
+      .Range(-1e6, 1e6)
       .Operation("Die", &RagdollKiller::Die)
       .Operation("Revive", &RagdollKiller::Revive);
 }

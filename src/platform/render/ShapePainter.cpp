@@ -54,11 +54,58 @@ void ShapePainter::LocalQuad(SDL_Texture* texture, const Placement& at, float x0
     const float top = std::round(at.centre.y + y0), bottom = std::round(at.centre.y + y1);
     if (right <= left || bottom <= top) return;
     const SDL_FPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    return batch_->AddQuad(texture, corners, region, color);
+    return AddQuad(texture, corners, region, color);
   }
   const SDL_FPoint corners[4] = {ToScreen(at, x0, y0), ToScreen(at, x1, y0), ToScreen(at, x1, y1),
                                  ToScreen(at, x0, y1)};
-  batch_->AddQuad(texture, corners, region, color);
+  AddQuad(texture, corners, region, color);
+}
+
+// The software renderer turns a textured quad into a scaled copy and sets up scratch pictures of
+// the quad's whole size, cut to the picture only afterwards: a shape right in front of the camera
+// cost gigabytes and seconds a frame, or crashed. A quad reaching far past the picture is cut to
+// it (and a pixel around) here, with its texture coordinates, and drawn as the polygon left.
+void ShapePainter::AddQuad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const AtlasRegion& region,
+                           SDL_Color color) {
+  bool farOut = false;
+  for (const SDL_FPoint& p : corners) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;  // no place on the picture at all
+    farOut = farOut || p.x < -viewWidth_ || p.x > 2 * viewWidth_ || p.y < -viewHeight_ || p.y > 2 * viewHeight_;
+  }
+  if (!farOut) return batch_->AddQuad(texture, corners, region, color);
+  fan_.assign({{corners[0], color, {region.u0, region.v0}},
+               {corners[1], color, {region.u1, region.v0}},
+               {corners[2], color, {region.u1, region.v1}},
+               {corners[3], color, {region.u0, region.v1}}});
+  ClipFan(-1, viewWidth_ + 1, -1, viewHeight_ + 1);
+  batch_->AddFan(texture, fan_);
+}
+
+// Cuts the convex polygon in fan_ to left <= x <= right, top <= y <= bottom, one side at a time.
+void ShapePainter::ClipFan(float left, float right, float top, float bottom) {
+  struct Side {
+    bool vertical;  // a limit on x, else on y
+    float limit;
+    bool keepBelow;
+  };
+  const Side sides[4] = {{true, left, false}, {true, right, true}, {false, top, false}, {false, bottom, true}};
+  std::vector<SDL_Vertex> kept;
+  for (const Side& side : sides) {
+    auto along = [&](const SDL_Vertex& v) { return side.vertical ? v.position.x : v.position.y; };
+    auto inside = [&](const SDL_Vertex& v) { return side.keepBelow ? along(v) <= side.limit : along(v) >= side.limit; };
+    kept.clear();
+    for (std::size_t i = 0; i < fan_.size(); ++i) {
+      const SDL_Vertex& a = fan_[i];
+      const SDL_Vertex& b = fan_[(i + 1) % fan_.size()];
+      if (inside(a)) kept.push_back(a);
+      if (inside(a) == inside(b)) continue;
+      const float t = (side.limit - along(a)) / (along(b) - along(a));
+      kept.push_back({{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+                      a.color,
+                      {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}});
+    }
+    fan_.swap(kept);
+  }
 }
 
 void ShapePainter::Rect(const Placement& at, SDL_Color color) {

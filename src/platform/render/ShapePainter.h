@@ -70,6 +70,9 @@ class ShapePainter {
   // Quad over [x0, x1] x [y0, y1] of the placement's frame.
   void LocalQuad(SDL_Texture* texture, const Placement& at, float x0, float y0, float x1, float y1,
                  const AtlasRegion& region, SDL_Color color);
+  // One textured quad, cut to the picture first when it reaches far past it.
+  void AddQuad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const AtlasRegion& region, SDL_Color color);
+  void ClipFan(float left, float right, float top, float bottom);
   // Draws a stamp of the shape when one fits; false when the caller must draw it tinted.
   bool Stamped(const Placement& at, SDL_Color color, StampCache::Kind kind);
   // The upright pixel rectangle [left, right) x [top, bottom): tiles of a slab when there is

@@ -141,8 +141,9 @@ TEST_F(MotionScene, ARagdollGoesLimpAndRevivesToItsRecordedPoses) {
 }
 
 // Values that loaded before and broke the object: a swing at -3e38 degrees a second turned the
-// object to a rotation that is not a number within a second, and a pop to a scale of 3e38 grew
-// the object's collider until the ball beside it had no position. At the ends of the ranges
+// object to a rotation that is not a number within a second, a pop to a scale of 3e38 grew the
+// object's collider until the ball beside it had no position, and a ragdoll's force of 3e38
+// flung a light bone to an infinite height. At the ends of the ranges
 // both still run.
 TEST(MotionFile, SpeedsAndScalesAreHeldToWhatAnObjectCanTake) {
   struct Case {
@@ -154,6 +155,8 @@ TEST(MotionFile, SpeedsAndScalesAreHeldToWhatAnObjectCanTake) {
        "/objects/1/components/0/speed: expected a number from -1000000 to 1000000, got -3e+38"},
       {R"({"type": "ScaleUpEffect", "_originalScale": [3e38, 3e38, 3e38]})",
        "/objects/1/components/0/_originalScale/0: expected a number from -1000 to 1000, got 3e+38"},
+      {R"({"type": "RagdollKiller", "forcePerBone": [0, 3e38, 0]})",
+       "/objects/1/components/0/forcePerBone/1: expected a number from -1000000 to 1000000, got 3e+38"},
       {R"({"type": "RotateAround", "speed": -1e6, "useLimits": true, "limits": [30, 180]})", ""},
       {R"({"type": "ScaleUpEffect", "scaleDuration": 0, "_originalScale": [1000, 1000, 1000]})", ""},
   };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -160,6 +161,26 @@ TEST_F(WorldRendering, MeshShapesCoverWhatTheirKindSays) {
     EXPECT_EQ(!Near(At(inside, inside), render_testing::kBackground), c.cornerCovered);
     EXPECT_TRUE(Near(At(half + 0.05f, 0), render_testing::kBackground)) << "outside its size";
     engine::DestroyImmediate(&mesh.gameObject());
+  }
+}
+
+// A shape right in front of the camera is tens of thousands of pixels across: the software
+// renderer used to set up scratch pictures of that whole size (gigabytes and seconds for one
+// frame, a crash for a capsule). Cut to the picture, it covers the picture like any shape.
+TEST_F(WorldRendering, AShapeFarLargerThanThePictureCoversItAtThePicturesCost) {
+  AddCamera();
+  for (const MeshKind kind : {MeshKind::Quad, MeshKind::Box, MeshKind::Circle, MeshKind::Sphere, MeshKind::Cylinder,
+                              MeshKind::Capsule}) {
+    for (const float turn : {0.f, 30.f}) {
+      SCOPED_TRACE("mesh kind " + std::to_string(static_cast<int>(kind)) + ", turned " + std::to_string(turn));
+      auto& mesh = Mesh("mesh", {0, 0, -9.5f}, kind, 100);  // half a unit in front: 80000 pixels across
+      mesh.transform().SetRotation(engine::Quaternion::Euler(0, 0, turn));
+      mesh.material().SetMainColor(kGreen);
+      Render();
+      for (const auto& [x, y] : {std::pair{270, 480}, std::pair{0, 0}, std::pair{539, 959}, std::pair{539, 0}})
+        EXPECT_TRUE(render_testing::Greenish(Pixel(x, y))) << x << ", " << y << ": " << render_testing::Describe(Pixel(x, y));
+      engine::DestroyImmediate(&mesh.gameObject());
+    }
   }
 }
 
