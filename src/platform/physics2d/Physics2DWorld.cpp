@@ -101,6 +101,32 @@ bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64
   return false;
 }
 
+// ChangedSince over many transforms that mostly share their parent (a board's pins): the last
+// parent's answer is kept, so a run of siblings looks their ancestors up once. Transforms do not
+// change during the pass, so a kept answer stays right for the whole of it.
+class ChangeCheck {
+ public:
+  explicit ChangeCheck(std::uint64_t stamp) : stamp_(stamp) {}
+
+  bool ChangedSince(const Transform* transform, const Transform* stop) {
+    if (!transform || transform == stop) return false;
+    if (transform->ChangeStamp() > stamp_) return true;
+    const Transform* parent = transform->Parent();
+    if (parent != parent_ || stop != stop_) {
+      parent_ = parent;
+      stop_ = stop;
+      parentChanged_ = engine::ChangedSince(parent, stop, stamp_);
+    }
+    return parentChanged_;
+  }
+
+ private:
+  std::uint64_t stamp_;
+  const Transform* parent_ = nullptr;
+  const Transform* stop_ = nullptr;
+  bool parentChanged_ = false;  // for parent_ == stop_ == null: nothing above, nothing changed
+};
+
 float WrapRadians(float radians) {
   constexpr float kTurn = 2 * std::numbers::pi_v<float>;
   radians = std::fmod(radians, kTurn);
@@ -411,10 +437,11 @@ void Physics2DWorld::FollowColliders(bool mayHaveMoved, bool anyLayerSet) {
     }
   }
   if (mayHaveMoved) {
+    ChangeCheck check(syncedStamp_);
     for (std::size_t i = 0; i < colliderWatches_.size(); ++i) {
       const ColliderWatch& watch = colliderWatches_[i];
       if (i + kPrefetchAhead < colliderWatches_.size()) __builtin_prefetch(colliderWatches_[i + kPrefetchAhead].transform);
-      if (ChangedSince(watch.transform, watch.bodyTransform, syncedStamp_)) stale_.push_back(colliders_[i].collider);
+      if (check.ChangedSince(watch.transform, watch.bodyTransform)) stale_.push_back(colliders_[i].collider);
     }
   }
   // Laid out after the pass: a collider that moves to another body changes the list.
