@@ -118,7 +118,7 @@ void MovingShapeIndex::ReindexQuery(cpSpatialIndexQueryFunc func, void* data) {
   for (const Member& member : members_) {
     cpShape* shape = member.shape;
     const cpShapeFilter filter = groups_[member.group].filter;
-    statics_->ForEachOverlapping(shape->bb, [&](const StaticShapeGrid::Feature& feature) {
+    statics_->ForEachMet(shape->bb, [&](const StaticShapeGrid::Feature& feature) {
       if (!cpShapeFilterReject(filter, feature.shape->filter)) func(shape, feature.shape, 0, data);
     });
   }

@@ -94,6 +94,22 @@ void UpdatePosition(cpBody* body, cpFloat dt) {
   body->w_bias = 0;
 }
 
+// cpBodySetAngle then cpBodySetPosition on a kinematic body (which they do not wake), with one
+// sine and cosine instead of two (the second call works them out again for the angle the first
+// one set). Only for a body whose centre of mass is its origin, where the placement is the
+// rotation and the position as given; any other takes Chipmunk's own two calls.
+void PlaceKinematic(cpBody& body, cpFloat angle, cpVect position) {
+  if (body.cog.x != 0 || body.cog.y != 0) {
+    cpBodySetAngle(&body, angle);
+    cpBodySetPosition(&body, position);
+    return;
+  }
+  const cpVect rotation = cpvforangle(angle);
+  body.a = angle;
+  body.p = position;
+  body.transform = cpTransformNewTranspose(rotation.x, -rotation.y, position.x, rotation.y, rotation.x, position.y);
+}
+
 // Whether `transform` or an ancestor below `stop` changed after `stamp`.
 bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64_t stamp) {
   for (; transform && transform != stop; transform = transform->Parent())
@@ -479,10 +495,12 @@ float Physics2DWorld::TravelBound(const BodyEntry& entry, float fixedDelta, floa
   // An upper bound on its speed during the step (with the push out of an overlap it carries
   // into the first sub-step): gravity and its continuous force add at most this much; contacts
   // only turn it or slow it.
-  float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
+  const cpBody& body = *entry.body;
+  float speed = static_cast<float>(cpvlength(cpvadd(body.v, body.v_bias))) +
                 gravity * std::fabs(entry.gravityScale) * fixedDelta;
-  const cpFloat mass = cpBodyGetMass(entry.body);
-  if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
+  // Most bodies carry no continuous force, whose term would add nothing.
+  if (body.m > 0 && (body.f.x != 0 || body.f.y != 0))
+    speed += static_cast<float>(cpvlength(body.f) / body.m) * fixedDelta;
   return speed * fixedDelta;
 }
 
@@ -573,8 +591,7 @@ void Physics2DWorld::WriteBack() {
     } else if (entry.kinematicMoving) {
       // Lands exactly where its transform is, whatever the sub-steps rounded.
       const BodyDetail& detail = bodyDetails_[i];
-      cpBodySetAngle(entry.body, detail.targetRadians);
-      cpBodySetPosition(entry.body, ToCp(detail.target));
+      PlaceKinematic(*entry.body, detail.targetRadians, ToCp(detail.target));
     }
   }
 }
