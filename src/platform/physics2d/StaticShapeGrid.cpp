@@ -131,9 +131,20 @@ void StaticShapeGrid::ChooseCells(cpBB bounds, double typicalSize) {
   originX_ = bounds.l;
   originY_ = bounds.b;
   inverseCell_ = 1 / cell;
-  margin_ = cell / 4;
+  margin_ = MarginFor(cell);
   columns_ = std::max(1, static_cast<int>(std::ceil(width / cell)));
   rows_ = std::max(1, static_cast<int>(std::ceil(height / cell)));
+}
+
+double StaticShapeGrid::MarginFor(double cell) const {
+  return std::min(std::max(cell / 4, widestReach_ * 1.01 / kMarginUse), cell / 2);
+}
+
+void StaticShapeGrid::WidenMarginFor(cpBB bb, cpVect centre) {
+  const double reach = std::max({bb.r - centre.x, centre.x - bb.l, bb.t - centre.y, centre.y - bb.b});
+  if (!(reach > widestReach_)) return;  // NaN boxes too
+  widestReach_ = reach;
+  if (MarginFor(1 / inverseCell_) > margin_) dirty_ = true;
 }
 
 void StaticShapeGrid::Rebuild() {

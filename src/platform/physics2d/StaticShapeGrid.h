@@ -18,10 +18,11 @@ namespace engine {
 // a query reads neighbouring memory. Chipmunk reaches it through its spatial-index interface
 // (see ChipmunkBroadphase); MovingShapeIndex queries it directly.
 //
-// A shape is filed in every cell its box grown by a margin (a quarter cell) reaches. So every
-// shape that a small box (a ball's) meets is filed in the one cell holding that box's centre:
-// the query of a ball reads one cell, not the two to four its box straddles, and needs no
-// check against reporting a shape twice (ForEachMet).
+// A shape is filed in every cell its box grown by a margin reaches. So every shape that a small
+// box (a ball's) meets is filed in the one cell holding that box's centre: the query of a ball
+// reads one cell, not the two to four its box straddles, and needs no check against reporting a
+// shape twice (ForEachMet). The margin is a quarter cell at first and grows, up to half a cell,
+// to the reach of the largest box ForEachMet was asked about (the next build files for it).
 class StaticShapeGrid {
  public:
   // A shape as a cell keeps it. The filter is read from the shape at query time, because the
@@ -93,10 +94,15 @@ class StaticShapeGrid {
   // Whether every box that `bb` meets is filed in the cell of `bb`'s centre: `bb` reaches less
   // than the margin from its centre each way (with room to spare for rounding).
   bool FitsOneCell(cpBB bb, cpVect centre) const {
-    const double reach = 0.999 * margin_;
+    const double reach = kMarginUse * margin_;
     return bb.r - centre.x <= reach && centre.x - bb.l <= reach && bb.t - centre.y <= reach &&
            centre.y - bb.b <= reach;
   }
+  // A box that did not fit one cell: the grid is filed again for its reach if the margin can grow.
+  void WidenMarginFor(cpBB bb, cpVect centre);
+  // The margin for cells of side `cell`, from the largest reach seen.
+  double MarginFor(double cell) const;
+  static constexpr double kMarginUse = 0.999;  // of the margin a box may reach: room for rounding
   // Whether feature `a` comes before `b` in ForEachOverlapping's order for query box `bb`.
   bool VisitedBefore(const Feature& a, const Feature& b, const cpBB& bb) const {
     const int rowA = Row(cpfmax(a.bb.b, bb.b)), rowB = Row(cpfmax(b.bb.b, bb.b));
@@ -122,6 +128,7 @@ class StaticShapeGrid {
   std::vector<const Feature*> metScratch_;  // ForEachMet's visits, to be put in order
   double originX_ = 0, originY_ = 0, inverseCell_ = 1;
   double margin_ = 0;  // how far beyond its box a shape is filed
+  double widestReach_ = 0;  // the largest reach from its centre of a box ForEachMet was asked about
   int columns_ = 0, rows_ = 0;
   float thinnest_ = 0;
   bool dirty_ = true;
@@ -155,6 +162,7 @@ void StaticShapeGrid::ForEachMet(cpBB bb, Visit&& visit) {
   if (features_.empty()) return;
   const cpVect centre = cpv((bb.l + bb.r) * 0.5, (bb.b + bb.t) * 0.5);
   if (!FitsOneCell(bb, centre)) {
+    WidenMarginFor(bb, centre);
     ForEachOverlapping(bb, visit);
     return;
   }
