@@ -128,6 +128,7 @@ class ChangeCheck {
     if (!transform || transform == stop) return false;
     if (transform->ChangeStamp() > stamp_) return true;
     const Transform* parent = transform->Parent();
+    if (parent == stop) return false;  // a collider on a child of its body's object: nothing between
     if (parent != parent_ || stop != stop_) {
       parent_ = parent;
       stop_ = stop;

@@ -16,18 +16,21 @@ constexpr std::size_t kSpareCells = 64;
 
 double SizeOf(cpBB bb) { return std::max(bb.r - bb.l, bb.t - bb.b); }
 
-// The least width of a convex polygon: over its edges' normals, the largest reach across.
+// The least width of a convex polygon: over its edges' normals, the largest reach across. A pin
+// that punches asks on every step, so the corners are read from the shape in place (where
+// cpPolyShapeGetVert reads them: after the transformed planes), not through a call each.
 double LeastWidth(const cpShape& shape) {
-  const int count = cpPolyShapeGetCount(&shape);
+  const auto& poly = reinterpret_cast<const cpPolyShape&>(shape);
+  const int count = poly.count;
+  const auto vert = [&](int i) { return poly.planes[i + count].v0; };
   double least = std::numeric_limits<double>::infinity();
   for (int i = 0; i < count; ++i) {
-    const cpVect a = cpPolyShapeGetVert(&shape, i);
-    const cpVect edge = cpvsub(cpPolyShapeGetVert(&shape, (i + 1) % count), a);
+    const cpVect a = vert(i);
+    const cpVect edge = cpvsub(vert((i + 1) % count), a);
     if (cpvlengthsq(edge) == 0) continue;
     const cpVect normal = cpvnormalize(cpvperp(edge));
     double reach = 0;
-    for (int j = 0; j < count; ++j)
-      reach = std::max(reach, std::fabs(cpvdot(cpvsub(cpPolyShapeGetVert(&shape, j), a), normal)));
+    for (int j = 0; j < count; ++j) reach = std::max(reach, std::fabs(cpvdot(cpvsub(vert(j), a), normal)));
     least = std::min(least, reach);
   }
   return std::isfinite(least) ? least : 0;
