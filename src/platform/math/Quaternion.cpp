@@ -63,6 +63,13 @@ Vector3 Quaternion::EulerAngles() const {
   return {NormalizeDegrees(ex), NormalizeDegrees(ey), NormalizeDegrees(ez)};
 }
 
+float Quaternion::ZDegrees() const {
+  // The z branch of EulerAngles, term for term, so that both give the same float.
+  const float sinX = std::clamp(2.f * (w * x - y * z), -1.f, 1.f);
+  if (std::fabs(sinX) > 0.9999f) return NormalizeDegrees(0);
+  return NormalizeDegrees(std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * kRadToDeg);
+}
+
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   const Vector3 f = forward.Normalized();
   if (f.SquaredLength() < 1e-12f) return Identity();

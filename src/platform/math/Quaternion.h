@@ -36,8 +36,9 @@ struct Quaternion {
     return {x * inverse, y * inverse, z * inverse, w * inverse};
   }
   Vector3 EulerAngles() const;
-  // Angle in degrees of the rotation about z alone (what a 2D body uses).
-  float ZDegrees() const { return EulerAngles().z; }
+  // Angle in degrees of the rotation about z alone (what a 2D body uses): EulerAngles().z,
+  // without working out the other two angles.
+  float ZDegrees() const;
 };
 
 }  // namespace engine

@@ -90,6 +90,7 @@ void MovingShapeIndex::WorkOutTouches() {
   touchesStale_ = false;
   const std::size_t count = groups_.size();
   groupsTouch_.assign(count * count, 0);
+  anyMeetsMoving_ = false;
   for (std::size_t i = 0; i < count; ++i) {
     FilterGroup& group = groups_[i];
     group.meetsMoving = false;
@@ -101,6 +102,7 @@ void MovingShapeIndex::WorkOutTouches() {
       groupsTouch_[i * count + j] = touch;
       group.meetsMoving = group.meetsMoving || touch;
     }
+    anyMeetsMoving_ = anyMeetsMoving_ || group.meetsMoving;
   }
 }
 
@@ -116,7 +118,7 @@ void MovingShapeIndex::ReindexQuery(cpSpatialIndexQueryFunc func, void* data) {
   for (const Member& member : members_) {
     cpShape* shape = member.shape;
     const cpShapeFilter filter = groups_[member.group].filter;
-    statics_->ForEachOverlapping(shape->bb, [&](const StaticShapeGrid::Feature& feature) {
+    statics_->ForEachMet(shape->bb, [&](const StaticShapeGrid::Feature& feature) {
       if (!cpShapeFilterReject(filter, feature.shape->filter)) func(shape, feature.shape, 0, data);
     });
   }
@@ -160,6 +162,8 @@ void MovingShapeIndex::BinMovers() {
 
 void MovingShapeIndex::FindMovingPairs(cpSpatialIndexQueryFunc func, void* data) {
   movers_.clear();
+  // Balls on a layer that skips itself: no shape has a moving partner, and no pass is needed.
+  if (!anyMeetsMoving_) return;
   for (const Member& member : members_)
     if (groups_[member.group].meetsMoving) movers_.push_back({member.shape->bb, member.shape, member.group});
   if (movers_.size() < 2) return;

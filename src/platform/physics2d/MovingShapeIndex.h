@@ -98,6 +98,7 @@ class MovingShapeIndex {
   std::size_t bucketMask_ = 0;
   bool filtersChanged_ = true;
   bool touchesStale_ = true;  // a group's count crossed 0, 1 or 2 since WorkOutTouches
+  bool anyMeetsMoving_ = true;  // some group's meetsMoving, as of WorkOutTouches
 };
 
 }  // namespace engine

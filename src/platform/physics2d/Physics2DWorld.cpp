@@ -94,12 +94,55 @@ void UpdatePosition(cpBody* body, cpFloat dt) {
   body->w_bias = 0;
 }
 
+// cpBodySetAngle then cpBodySetPosition on a kinematic body (which they do not wake), with one
+// sine and cosine instead of two (the second call works them out again for the angle the first
+// one set). Only for a body whose centre of mass is its origin, where the placement is the
+// rotation and the position as given; any other takes Chipmunk's own two calls.
+void PlaceKinematic(cpBody& body, cpFloat angle, cpVect position) {
+  if (body.cog.x != 0 || body.cog.y != 0) {
+    cpBodySetAngle(&body, angle);
+    cpBodySetPosition(&body, position);
+    return;
+  }
+  const cpVect rotation = cpvforangle(angle);
+  body.a = angle;
+  body.p = position;
+  body.transform = cpTransformNewTranspose(rotation.x, -rotation.y, position.x, rotation.y, rotation.x, position.y);
+}
+
 // Whether `transform` or an ancestor below `stop` changed after `stamp`.
 bool ChangedSince(const Transform* transform, const Transform* stop, std::uint64_t stamp) {
   for (; transform && transform != stop; transform = transform->Parent())
     if (transform->ChangeStamp() > stamp) return true;
   return false;
 }
+
+// ChangedSince over many transforms that mostly share their parent (a board's pins): the last
+// parent's answer is kept, so a run of siblings looks their ancestors up once. Transforms do not
+// change during the pass, so a kept answer stays right for the whole of it.
+class ChangeCheck {
+ public:
+  explicit ChangeCheck(std::uint64_t stamp) : stamp_(stamp) {}
+
+  bool ChangedSince(const Transform* transform, const Transform* stop) {
+    if (!transform || transform == stop) return false;
+    if (transform->ChangeStamp() > stamp_) return true;
+    const Transform* parent = transform->Parent();
+    if (parent == stop) return false;  // a collider on a child of its body's object: nothing between
+    if (parent != parent_ || stop != stop_) {
+      parent_ = parent;
+      stop_ = stop;
+      parentChanged_ = engine::ChangedSince(parent, stop, stamp_);
+    }
+    return parentChanged_;
+  }
+
+ private:
+  std::uint64_t stamp_;
+  const Transform* parent_ = nullptr;
+  const Transform* stop_ = nullptr;
+  bool parentChanged_ = false;  // for parent_ == stop_ == null: nothing above, nothing changed
+};
 
 float WrapRadians(float radians) {
   constexpr float kTurn = 2 * std::numbers::pi_v<float>;
@@ -411,10 +454,11 @@ void Physics2DWorld::FollowColliders(bool mayHaveMoved, bool anyLayerSet) {
     }
   }
   if (mayHaveMoved) {
+    ChangeCheck check(syncedStamp_);
     for (std::size_t i = 0; i < colliderWatches_.size(); ++i) {
       const ColliderWatch& watch = colliderWatches_[i];
       if (i + kPrefetchAhead < colliderWatches_.size()) __builtin_prefetch(colliderWatches_[i + kPrefetchAhead].transform);
-      if (ChangedSince(watch.transform, watch.bodyTransform, syncedStamp_)) stale_.push_back(colliders_[i].collider);
+      if (check.ChangedSince(watch.transform, watch.bodyTransform)) stale_.push_back(colliders_[i].collider);
     }
   }
   // Laid out after the pass: a collider that moves to another body changes the list.
@@ -452,10 +496,12 @@ float Physics2DWorld::TravelBound(const BodyEntry& entry, float fixedDelta, floa
   // An upper bound on its speed during the step (with the push out of an overlap it carries
   // into the first sub-step): gravity and its continuous force add at most this much; contacts
   // only turn it or slow it.
-  float speed = static_cast<float>(cpvlength(cpvadd(entry.body->v, entry.body->v_bias))) +
+  const cpBody& body = *entry.body;
+  float speed = static_cast<float>(cpvlength(cpvadd(body.v, body.v_bias))) +
                 gravity * std::fabs(entry.gravityScale) * fixedDelta;
-  const cpFloat mass = cpBodyGetMass(entry.body);
-  if (mass > 0) speed += static_cast<float>(cpvlength(cpBodyGetForce(entry.body)) / mass) * fixedDelta;
+  // Most bodies carry no continuous force, whose term would add nothing.
+  if (body.m > 0 && (body.f.x != 0 || body.f.y != 0))
+    speed += static_cast<float>(cpvlength(body.f) / body.m) * fixedDelta;
   return speed * fixedDelta;
 }
 
@@ -546,8 +592,7 @@ void Physics2DWorld::WriteBack() {
     } else if (entry.kinematicMoving) {
       // Lands exactly where its transform is, whatever the sub-steps rounded.
       const BodyDetail& detail = bodyDetails_[i];
-      cpBodySetAngle(entry.body, detail.targetRadians);
-      cpBodySetPosition(entry.body, ToCp(detail.target));
+      PlaceKinematic(*entry.body, detail.targetRadians, ToCp(detail.target));
     }
   }
 }

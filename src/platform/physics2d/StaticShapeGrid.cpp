@@ -16,18 +16,21 @@ constexpr std::size_t kSpareCells = 64;
 
 double SizeOf(cpBB bb) { return std::max(bb.r - bb.l, bb.t - bb.b); }
 
-// The least width of a convex polygon: over its edges' normals, the largest reach across.
+// The least width of a convex polygon: over its edges' normals, the largest reach across. A pin
+// that punches asks on every step, so the corners are read from the shape in place (where
+// cpPolyShapeGetVert reads them: after the transformed planes), not through a call each.
 double LeastWidth(const cpShape& shape) {
-  const int count = cpPolyShapeGetCount(&shape);
+  const auto& poly = reinterpret_cast<const cpPolyShape&>(shape);
+  const int count = poly.count;
+  const auto vert = [&](int i) { return poly.planes[i + count].v0; };
   double least = std::numeric_limits<double>::infinity();
   for (int i = 0; i < count; ++i) {
-    const cpVect a = cpPolyShapeGetVert(&shape, i);
-    const cpVect edge = cpvsub(cpPolyShapeGetVert(&shape, (i + 1) % count), a);
+    const cpVect a = vert(i);
+    const cpVect edge = cpvsub(vert((i + 1) % count), a);
     if (cpvlengthsq(edge) == 0) continue;
     const cpVect normal = cpvnormalize(cpvperp(edge));
     double reach = 0;
-    for (int j = 0; j < count; ++j)
-      reach = std::max(reach, std::fabs(cpvdot(cpvsub(cpPolyShapeGetVert(&shape, j), a), normal)));
+    for (int j = 0; j < count; ++j) reach = std::max(reach, std::fabs(cpvdot(cpvsub(vert(j), a), normal)));
     least = std::min(least, reach);
   }
   return std::isfinite(least) ? least : 0;
@@ -62,16 +65,18 @@ void StaticShapeGrid::ShapeMoved(std::uintptr_t id) {
   Member* member = shapes_.Find(id);
   if (!member) return;
   const cpShape* shape = member->shape;
-  const CellRange before = CellsOf(member->placed), after = CellsOf(shape->bb);
-  if (before.x0 != after.x0 || before.y0 != after.y0 || before.x1 != after.x1 || before.y1 != after.y1) {
+  const CellRange filed = member->filed, needed = FiledCellsOf(shape->bb);
+  if (needed.x0 < filed.x0 || needed.y0 < filed.y0 || needed.x1 > filed.x1 || needed.y1 > filed.y1) {
     dirty_ = true;
     return;
   }
-  // The same cells: their copies of the shape take its new box and thickness in place.
+  // Within the cells it is filed in (a pin that punches shrinks and grows back where it stands):
+  // their copies take its new box and thickness in place. Being filed in a cell more than it
+  // needs costs a box test there, nothing else.
   const float half = HalfThicknessOf(*shape);
   float was = half;
-  for (int y = after.y0; y <= after.y1; ++y) {
-    for (int x = after.x0; x <= after.x1; ++x) {
+  for (int y = filed.y0; y <= filed.y1; ++y) {
+    for (int x = filed.x0; x <= filed.x1; ++x) {
       const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + x;
       for (std::uint32_t i = cellStart_[cell], end = cellStart_[cell + 1]; i < end; ++i) {
         Feature& feature = features_[i];
@@ -82,7 +87,6 @@ void StaticShapeGrid::ShapeMoved(std::uintptr_t id) {
       }
     }
   }
-  member->placed = shape->bb;
   // The thinnest of all may have grown: only a rebuild finds the next one.
   if (was <= thinnest_ && half > was) dirty_ = true;
   thinnest_ = std::min(thinnest_, half);
@@ -130,8 +134,20 @@ void StaticShapeGrid::ChooseCells(cpBB bounds, double typicalSize) {
   originX_ = bounds.l;
   originY_ = bounds.b;
   inverseCell_ = 1 / cell;
+  margin_ = MarginFor(cell);
   columns_ = std::max(1, static_cast<int>(std::ceil(width / cell)));
   rows_ = std::max(1, static_cast<int>(std::ceil(height / cell)));
+}
+
+double StaticShapeGrid::MarginFor(double cell) const {
+  return std::min(std::max(cell / 4, widestReach_ * 1.01 / kMarginUse), cell / 2);
+}
+
+void StaticShapeGrid::WidenMarginFor(cpBB bb, cpVect centre) {
+  const double reach = std::max({bb.r - centre.x, centre.x - bb.l, bb.t - centre.y, centre.y - bb.b});
+  if (!(reach > widestReach_)) return;  // NaN boxes too
+  widestReach_ = reach;
+  if (MarginFor(1 / inverseCell_) > margin_) dirty_ = true;
 }
 
 void StaticShapeGrid::Rebuild() {
@@ -159,7 +175,7 @@ void StaticShapeGrid::Rebuild() {
   cellStart_.assign(cellCount + 1, 0);
   cellOf_.clear();
   for (const Member& member : shapes_) {
-    const CellRange range = CellsOf(member.shape->bb);
+    const CellRange range = FiledCellsOf(member.shape->bb);
     for (int y = range.y0; y <= range.y1; ++y)
       for (int x = range.x0; x <= range.x1; ++x) {
         const auto cell = static_cast<std::uint32_t>(y * columns_ + x);
@@ -172,15 +188,16 @@ void StaticShapeGrid::Rebuild() {
   std::vector<std::uint32_t>& next = fillScratch_;
   next.assign(cellStart_.begin(), cellStart_.end() - 1);
   std::size_t entry = 0;
+  std::uint32_t order = 0;
   for (Member& member : shapes_) {
     cpShape* shape = member.shape;
-    member.placed = shape->bb;
     const float half = HalfThicknessOf(*shape);
     thinnest_ = std::min(thinnest_, half);
-    const CellRange range = CellsOf(shape->bb);
+    const CellRange range = member.filed = FiledCellsOf(shape->bb);
     const std::size_t cells = static_cast<std::size_t>(range.x1 - range.x0 + 1) *
                               static_cast<std::size_t>(range.y1 - range.y0 + 1);
-    for (std::size_t k = 0; k < cells; ++k) features_[next[cellOf_[entry++]]++] = {shape->bb, shape, half};
+    for (std::size_t k = 0; k < cells; ++k) features_[next[cellOf_[entry++]]++] = {shape->bb, shape, half, order};
+    ++order;
   }
 }
 

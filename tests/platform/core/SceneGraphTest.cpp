@@ -78,6 +78,20 @@ TEST(Transform, QuaternionEulerRoundTrips) {
   }
 }
 
+// The 2D physics reads a body's turn through ZDegrees: it must give exactly EulerAngles().z, or
+// a body would land a hair elsewhere than before. Turns about z alone, tilted ones, negative and
+// past a full turn, and the two near the pole where z is folded into y.
+TEST(Transform, ZDegreesIsExactlyTheEulerZ) {
+  const Vector3 cases[] = {{0, 0, 0},     {0, 0, 45},     {0, 0, -170},  {0, 0, 359.9f}, {0, 0, 725},
+                           {10, 20, 30},  {-35, 80, 200}, {89.99f, 0, 40}, {-90, 10, 20}, {0, 180, 90},
+                           {179, -45, 1e-3f}};
+  for (Vector3 e : cases) {
+    for (const Quaternion& q : {Quaternion::Euler(e), Quaternion::Euler(e).Normalized(), Quaternion{0.1f, -0.2f, 0.7f, e.z}}) {
+      EXPECT_EQ(q.ZDegrees(), q.EulerAngles().z) << e.x << "," << e.y << "," << e.z;
+    }
+  }
+}
+
 TEST(Hierarchy, ActiveInHierarchyFollowsAncestors) {
   Journal journal;  // before the world: teardown hooks still write to it
   World world;

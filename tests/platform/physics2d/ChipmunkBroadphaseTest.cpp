@@ -334,6 +334,53 @@ TEST(StaticShapeGrid, ThinnestFollowsShapesResizedInPlace) {
   }
 }
 
+// The one-cell query of a small box must see what the general query sees, in its order (the
+// order decides the order of Chipmunk's contacts, and so the solver's result), and that must be
+// every still shape whose box meets it. Boxes from a point to larger than a cell, all over the
+// crowd and past its edges, before and after pins move and punch in place.
+TEST(StaticShapeGrid, OneCellQueryVisitsWhatTheGeneralQueryVisitsInItsOrder) {
+  Crowd crowd(13);
+  crowd.Reported();
+  engine::StaticShapeGrid& statics = crowd.broadphase().statics();
+  const auto visits = [&](cpBB box, bool oneCell) {
+    std::vector<const cpShape*> seen;
+    const auto record = [&](const engine::StaticShapeGrid::Feature& feature) { seen.push_back(feature.shape); };
+    if (oneCell) {
+      statics.ForEachMet(box, record);
+    } else {
+      statics.ForEachOverlapping(box, record);
+    }
+    return seen;
+  };
+  const auto check = [&](const char* when) {
+    int metMany = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const double x = crowd.Uniform(-9, 9), y = crowd.Uniform(-9, 9);
+      const double size = i % 10 == 0 ? crowd.Uniform(0, 3) : crowd.Uniform(0, 0.5);
+      const cpBB box = cpBBNew(x, y, x + size, y + size * crowd.Uniform(0.5, 1.5));
+      const std::vector<const cpShape*> general = visits(box, false);
+      EXPECT_EQ(visits(box, true), general) << when << ", box " << i;
+      std::set<const cpShape*> expected;
+      for (const cpShape* shape : crowd.BoxScan(box, CP_SHAPE_FILTER_ALL))
+        if (cpBodyGetType(shape->body) == CP_BODY_TYPE_STATIC) expected.insert(shape);
+      EXPECT_EQ(std::set<const cpShape*>(general.begin(), general.end()), expected) << when << ", box " << i;
+      EXPECT_EQ(general.size(), expected.size()) << when << ", box " << i << ": a shape seen twice";
+      metMany += i % 10 != 0 && general.size() >= 2;
+    }
+    EXPECT_GT(metMany, 15) << when << ": the order is only tried where a small box meets several shapes";
+  };
+  check("as built");
+  crowd.ResizeSomeStaticsInPlace(1.3);
+  crowd.Reported();
+  check("pins grown in place");
+  crowd.ResizeSomeStaticsInPlace(0.6);
+  crowd.Reported();
+  check("pins shrunk in place, filed in more cells than they need");
+  crowd.MoveSomeStatics();
+  crowd.Reported();
+  check("pins moved");
+}
+
 TEST(StaticShapeGrid, HalfThicknessIsHalfTheLeastWidthWithTheRounding) {
   cpBody* ground = cpBodyNewStatic();
   const cpVect triangle[] = {cpv(0, 0), cpv(4, 0), cpv(0, 3)};  // its least width is 12/5 across the long side

@@ -161,6 +161,36 @@ TEST_P(FollowAfterBodyMoves, WhatElseMovedIsFollowedToo) {
   EXPECT_EQ(scene.physics().OverlapPoint(shapeAt), &PhysicsScene::CircleOf(ball));
 }
 
+// Pins under two rows, made in turn so that the collider list alternates between them, and a
+// third row nested under the second: moving one row carries its pins and those below it, and
+// leaves the other row's pins in place, whichever sibling the pass looked at just before.
+TEST(FollowAfterBodyMoves, PinsFollowTheRowThatMovedAndOnlyThatOne) {
+  PhysicsScene scene;
+  auto& still = scene.Create("still row");
+  auto& moved = scene.Create("moved row");
+  auto& nested = scene.Create("nested row");
+  nested.transform().SetParent(&moved.transform());
+  std::vector<GameObject*> stillPins, movedPins;
+  for (int i = 0; i < 4; ++i) {
+    const float x = static_cast<float>(3 * i);
+    GameObject& a = scene.Pin({x, 0});
+    a.transform().SetParent(&still.transform());
+    stillPins.push_back(&a);
+    GameObject& b = scene.Pin({x, 10});
+    b.transform().SetParent(&(i % 2 ? nested : moved).transform());
+    movedPins.push_back(&b);
+  }
+  scene.Step(2);
+  moved.transform().SetPosition({0, 5, 0});
+  scene.Step();
+  for (int i = 0; i < 4; ++i) {
+    const float x = static_cast<float>(3 * i);
+    EXPECT_EQ(scene.physics().OverlapPoint({x, 0}), stillPins[i]->GetComponent<Collider2D>()) << "still pin " << i;
+    EXPECT_EQ(scene.physics().OverlapPoint({x, 15}), movedPins[i]->GetComponent<Collider2D>()) << "moved pin " << i;
+    EXPECT_EQ(scene.physics().OverlapPoint({x, 10}), nullptr) << "moved pin " << i << " left behind";
+  }
+}
+
 std::string AlsoMovedName(const testing::TestParamInfo<AlsoMoved>& info) {
   static const char* const kNames[] = {"PinAndBall", "SharedParent", "BallTwiceAndPin", "ShapeOfABall"};
   return kNames[static_cast<int>(info.param)];
