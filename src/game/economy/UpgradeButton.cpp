@@ -50,9 +50,12 @@ void UpgradeButton::UpgradeValue() {
     engine::Log::Error("UpgradeButton on " + gameObject().Name() + ": no UpgradeController to buy from");
     return;
   }
-  if (_tempActionManager) _tempActionManager->ButtonClicked.Raise();
-  Core::Analytics::DesignEvents::Track("Upgrade: " + std::string(DefaultNamespace::NameOf(_upgradePath)),
-                                       static_cast<float>(upgrades->ReturnUpgradeLevel(_upgradePath)));
+  // A purchase the controller will refuse (it says why) is neither announced nor reported.
+  if (upgrades->CanCarryOut(_upgradePath)) {
+    if (_tempActionManager) _tempActionManager->ButtonClicked.Raise();
+    Core::Analytics::DesignEvents::Track("Upgrade: " + std::string(DefaultNamespace::NameOf(_upgradePath)),
+                                         static_cast<float>(upgrades->ReturnUpgradeLevel(_upgradePath)));
+  }
   upgrades->UpgradeGivenValue(_upgradePath);
   UpdateTextAndCost();
 }

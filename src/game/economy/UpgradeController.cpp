@@ -63,10 +63,7 @@ int UpgradeController::ReturnUpgradeLevel(UpgradePaths path) const {
 void UpgradeController::UpgradeGivenValue(UpgradePaths path) {
   // A purchase before this controller's first frame (from a listener list, say) is carried out
   // in full: start-up's look-ups and prices are made first.
-  if (!started_) {
-    FindCollaborators();
-    UpdateAllCostsOnStart();
-  }
+  EnsureStarted();
   if (path == UpgradePaths::Board &&
       (!_boardLevelController || !_boardLevelController->ReturnIfAvailableBoardExist()))
     return;
@@ -96,6 +93,18 @@ void UpgradeController::UpgradeGivenValue(UpgradePaths path) {
   }
   // The record may have moved if a listener touched the list; look it up again.
   if (PachinkoUpgrade* repriced = Find(path)) repriced->cost = repriced->CostAtLevel(LevelOf(*repriced));
+}
+
+void UpgradeController::EnsureStarted() {
+  if (started_) return;
+  FindCollaborators();
+  UpdateAllCostsOnStart();
+}
+
+bool UpgradeController::CanCarryOut(UpgradePaths path) {
+  EnsureStarted();
+  const PachinkoUpgrade* record = Find(path);
+  return !record || Unavailable(path, *record).empty();
 }
 
 // What keeps this purchase from being carried out in full; empty when nothing does.

@@ -27,6 +27,9 @@ class UpgradeController : public Singleton<UpgradeController> {
   // Carries out one purchase: spend, raise and save the level, apply the effect, reprice.
   // The caller checks the balance; a Board purchase past the last board is refused.
   void UpgradeGivenValue(DefaultNamespace::UpgradePaths path);
+  // False when UpgradeGivenValue would refuse the path for a reason of this game's own (no
+  // collaborator to carry it out, a level or supply at its largest); true otherwise.
+  bool CanCarryOut(DefaultNamespace::UpgradePaths path);
 
   void OnBeforeFirstFrame() override;
 
@@ -36,6 +39,8 @@ class UpgradeController : public Singleton<UpgradeController> {
 
  private:
   void FindCollaborators();
+  // A call before the first frame makes start-up's look-ups and prices first.
+  void EnsureStarted();
   // The record's stored level, checked (Board: within 1..the number of boards).
   int LevelOf(const PachinkoUpgrade& record) const;
   std::string Unavailable(DefaultNamespace::UpgradePaths path, const PachinkoUpgrade& record) const;

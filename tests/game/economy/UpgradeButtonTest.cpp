@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,25 @@ TEST(UpgradeButtonTest, AnUnaffordableClickDoesNothing) {
   EXPECT_EQ(clicked, 0);
   EXPECT_TRUE(events.sent.empty());
   EXPECT_EQ(bench.label(UpgradePaths::Income).RawText(), "$10");
+}
+
+// A click the controller refuses (here: the ball supply at its largest) spends nothing and is
+// neither announced nor reported as an upgrade; the controller names the refusal.
+TEST(UpgradeButtonTest, AClickOnAPurchaseTheControllerRefusesIsNotReported) {
+  SentEvents events;
+  ButtonBench bench;
+  engine::Prefs::SetInt("total_ball_key", std::numeric_limits<int>::max());
+  bench.Start(100);
+  int clicked = 0;
+  bench.hub().ButtonClicked.Add([&] { ++clicked; });
+  ASSERT_TRUE(bench.button(UpgradePaths::Ball).Click()) << "the price is covered";
+  EXPECT_EQ(bench.hub().newMoney(), 100.f);
+  EXPECT_EQ(engine::Prefs::GetInt("Ball", 1), 1);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_TRUE(events.sent.empty());
+  EXPECT_EQ(bench.w.world.log().Errors().size(), 1u);
+  bench.upgrade(UpgradePaths::Income).UpgradeValue();
+  EXPECT_EQ(events.sent, std::vector<std::string>{"Upgrade: Income=1"}) << "other paths still report";
 }
 
 TEST(UpgradeButtonTest, TheBoardButtonAloneIsLockedWhileABonusRuns) {
