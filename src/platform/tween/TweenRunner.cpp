@@ -60,11 +60,6 @@ bool IsTransformKind(TweenKind kind) {
 // stages, each reading only what the one before brought in: the record some entries ahead; the
 // handle slot of its target for the entry a third nearer; and, nearer again, its target's
 // transform and its route where the follower is.
-// Asking ahead is work of its own (dependent loads for the target stage; about a tenth of the
-// pass's instructions over a couple of hundred tweens); it pays only once the records, handles
-// and targets the pass reads (some 600 bytes a tween) no longer stay in the cache from one
-// frame to the next, so a shorter list is stepped without it.
-constexpr std::size_t kPrefetchFrom = 1024;
 constexpr std::size_t kRecordAhead = 12;
 constexpr std::size_t kHandleAhead = 8;
 constexpr std::size_t kTargetAhead = 4;
@@ -325,14 +320,13 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   // stale entry (its serial no longer matches), dropped next frame; one it starts is appended
   // past `count` and moved down after the pass.
   const std::size_t count = active_.size();
-  const bool prefetch = count >= kPrefetchFrom;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (prefetch) {
-      if (i + kRecordAhead < count) PrefetchRecord(*active_[i + kRecordAhead].record);
-      if (i + kHandleAhead < count) PrefetchHandle(*active_[i + kHandleAhead].record);
-      if (i + kTargetAhead < count) PrefetchTarget(*active_[i + kTargetAhead].record);
-    }
+    // Even a couple of hundred tweens miss the first-level cache several times each a frame
+    // (the physics step between two passes evicts them), so the pass always asks ahead.
+    if (i + kRecordAhead < count) PrefetchRecord(*active_[i + kRecordAhead].record);
+    if (i + kHandleAhead < count) PrefetchHandle(*active_[i + kHandleAhead].record);
+    if (i + kTargetAhead < count) PrefetchTarget(*active_[i + kTargetAhead].record);
     const Entry entry = active_[i];
     if (!entry.Live()) continue;
     TweenRecord& record = *entry.record;
