@@ -42,8 +42,12 @@ class Transform {
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-  Vector3 Position() const;
-  void SetPosition(Vector3 position);
+  // Inline: root objects (pooled balls and coins, moved by tweens every frame) pay only a test.
+  Vector3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+  void SetPosition(Vector3 position) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    Touch();
+  }
   Quaternion Rotation() const;
   void SetRotation(Quaternion rotation);
   // SetRotation for a rotation already of unit length (as Quaternion::Normalized returns it): a

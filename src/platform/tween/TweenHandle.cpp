@@ -20,7 +20,7 @@ bool TweenHandle::IsAlive() const {
 }
 
 void TweenHandle::Kill(bool complete) const {
-  if (Record()) TweenRunner::Current()->Kill(slot_, complete);
+  if (TweenRecord* record = Record()) TweenRunner::Current()->Kill(*record, complete);
 }
 
 void TweenHandle::SetEasing(Easing easing) const {

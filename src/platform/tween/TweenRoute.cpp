@@ -108,15 +108,6 @@ Vector3 TweenRoute::PointAt(float fraction, std::size_t& cursor) const {
   return Vector3::Lerp(samples_[index - 1], samples_[index], along);
 }
 
-bool TweenRoute::FindPose(std::uint32_t frame, float fraction, bool facing, float ahead, RoutePose& pose) const {
-  if (frame >= poses_.size()) return false;
-  const KeptPose& kept = poses_[frame];
-  // Compared as values: a NaN fraction never matches, and is worked out every time.
-  if (!(kept.fraction == fraction && kept.facing == facing && kept.ahead == ahead)) return false;
-  pose = kept.pose;
-  return true;
-}
-
 void TweenRoute::KeepPose(std::uint32_t frame, float fraction, bool facing, float ahead, const RoutePose& pose) const {
   if (frame >= kMostPoses || frame > poses_.size()) return;  // kept in order of frames, up to the cap
   const KeptPose kept{fraction, ahead, facing, pose};

@@ -67,8 +67,15 @@ class TweenRoute {
   }
 
   // The pose kept for frame `frame` of a flight if it was given for the same fractions (the
-  // follower's, whether it faces ahead, and the look-ahead's).
-  bool FindPose(std::uint32_t frame, float fraction, bool facing, float ahead, RoutePose& pose) const;
+  // follower's, whether it faces ahead, and the look-ahead's), else null. The pose stays valid
+  // until the next KeepPose, Build, Offset, CopyFrom or Clear.
+  const RoutePose* FindPose(std::uint32_t frame, float fraction, bool facing, float ahead) const {
+    if (frame >= poses_.size()) return nullptr;
+    const KeptPose& kept = poses_[frame];
+    // Compared as values: a NaN fraction never matches, and is worked out every time.
+    if (!(kept.fraction == fraction && kept.facing == facing && kept.ahead == ahead)) return nullptr;
+    return &kept.pose;
+  }
   void KeepPose(std::uint32_t frame, float fraction, bool facing, float ahead, const RoutePose& pose) const;
 
  private:

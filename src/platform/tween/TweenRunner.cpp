@@ -67,10 +67,11 @@ constexpr std::size_t kCacheLine = 64;
 
 void PrefetchRecord(const TweenRecord& record) {
   const auto* bytes = reinterpret_cast<const char*>(&record);
-  // The fields stepping reads (see TweenRecord): the first three lines.
+  // The fields stepping reads (see TweenState) and the path after them: the first four lines.
   __builtin_prefetch(bytes);
   __builtin_prefetch(bytes + kCacheLine);
   __builtin_prefetch(bytes + 2 * kCacheLine);
+  __builtin_prefetch(bytes + 3 * kCacheLine);
 }
 
 void PrefetchHandle(const TweenRecord& record) { record.target.Prefetch(); }
@@ -100,6 +101,11 @@ RoutePose PoseAt(const TweenPath& path, float progress, bool facing, float ahead
   return pose;
 }
 
+void Place(Transform& transform, const RoutePose& pose) {
+  transform.SetPosition(pose.position);
+  if (pose.turned) transform.SetUnitRotation(pose.rotation);
+}
+
 float CheckedDuration(float duration) {
   if (duration >= 0 && std::isfinite(duration)) return duration;
   Log::Error("A tween's duration must be zero or more seconds, not " + std::to_string(duration) +
@@ -117,57 +123,56 @@ TweenRunner::~TweenRunner() {
 
 // ---- starting ----
 
-std::uint32_t TweenRunner::TakeFreeRecord(bool forPath) {
+TweenRecord& TweenRunner::TakeFreeRecord(bool forPath) {
   std::vector<std::uint32_t>& preferred = forPath ? freeWithPath_ : free_;
   std::vector<std::uint32_t>& fallback = forPath ? free_ : freeWithPath_;
   for (std::vector<std::uint32_t>* list : {&preferred, &fallback}) {
     if (list->empty()) continue;
     const std::uint32_t slot = list->back();
     list->pop_back();
-    return slot;
+    return records_[slot];
   }
-  const auto slot = static_cast<std::uint32_t>(records_.size());
-  records_.emplace_back();
+  TweenRecord& record = records_.emplace_back();
+  record.slot = static_cast<std::uint32_t>(records_.size() - 1);
   // Either list may come to hold every record; reserved now, releasing never grows them.
   free_.reserve(records_.size());
   freeWithPath_.reserve(records_.size());
-  return slot;
+  return record;
 }
 
-std::uint32_t TweenRunner::Start(TweenKind kind, EngineObject& target, float duration) {
-  const std::uint32_t slot = TakeFreeRecord(kind == TweenKind::Path);
-  TweenRecord& record = records_[slot];
+TweenRecord& TweenRunner::Start(TweenKind kind, EngineObject& target, float duration) {
+  TweenRecord& record = TakeFreeRecord(kind == TweenKind::Path);
   record.serial = nextSerial_++;
   record.kind = kind;
   record.target = &target;
   record.startFrame = Time::FrameCount();
   record.duration = CheckedDuration(duration);
-  active_.push_back({slot, record.serial, &record});
-  return slot;
+  active_.push_back({record.serial, &record});
+  return record;
 }
 
 ValueTween TweenRunner::PositionTo(Transform& transform, Vector3 to, float duration) {
-  const std::uint32_t slot = Start(TweenKind::WorldPosition, transform.gameObject(), duration);
-  records_[slot].to = to;
-  return HandleOf<ValueTween>(slot);
+  TweenRecord& record = Start(TweenKind::WorldPosition, transform.gameObject(), duration);
+  record.to = to;
+  return HandleOf<ValueTween>(record);
 }
 
 ValueTween TweenRunner::LocalPositionTo(Transform& transform, Vector3 to, float duration) {
-  const std::uint32_t slot = Start(TweenKind::LocalPosition, transform.gameObject(), duration);
-  records_[slot].to = to;
-  return HandleOf<ValueTween>(slot);
+  TweenRecord& record = Start(TweenKind::LocalPosition, transform.gameObject(), duration);
+  record.to = to;
+  return HandleOf<ValueTween>(record);
 }
 
 ValueTween TweenRunner::WorldZTo(Transform& transform, float z, float duration) {
-  const std::uint32_t slot = Start(TweenKind::WorldZ, transform.gameObject(), duration);
-  records_[slot].to.z = z;
-  return HandleOf<ValueTween>(slot);
+  TweenRecord& record = Start(TweenKind::WorldZ, transform.gameObject(), duration);
+  record.to.z = z;
+  return HandleOf<ValueTween>(record);
 }
 
 ValueTween TweenRunner::LocalScaleTo(Transform& transform, Vector3 to, float duration) {
-  const std::uint32_t slot = Start(TweenKind::LocalScale, transform.gameObject(), duration);
-  records_[slot].to = to;
-  return HandleOf<ValueTween>(slot);
+  TweenRecord& record = Start(TweenKind::LocalScale, transform.gameObject(), duration);
+  record.to = to;
+  return HandleOf<ValueTween>(record);
 }
 
 PunchTween TweenRunner::PunchLocalPosition(Transform& transform, Vector3 punch, float duration,
@@ -192,12 +197,11 @@ PunchTween TweenRunner::StartPunch(TweenKind kind, Transform& transform, Vector3
     Log::Error("A punch's elasticity must be from 0 to 1, not " + std::to_string(elasticity));
     elasticity = std::isnan(elasticity) ? 1.f : std::clamp(elasticity, 0.f, 1.f);
   }
-  const std::uint32_t slot = Start(kind, transform.gameObject(), duration);
-  TweenRecord& record = records_[slot];
+  TweenRecord& record = Start(kind, transform.gameObject(), duration);
   record.to = punch;
   record.vibrato = vibrato;
   record.elasticity = elasticity;
-  return HandleOf<PunchTween>(slot);
+  return HandleOf<PunchTween>(record);
 }
 
 PathTween TweenRunner::AlongPath(Transform& transform, std::span<const Vector3> points,
@@ -207,9 +211,9 @@ PathTween TweenRunner::AlongPath(Transform& transform, std::span<const Vector3> 
                "' needs at least one point; it was not started");
     return {};
   }
-  const std::uint32_t slot = Start(TweenKind::Path, transform.gameObject(), duration);
-  records_[slot].path.Build(points, shape);
-  return HandleOf<PathTween>(slot);
+  TweenRecord& record = Start(TweenKind::Path, transform.gameObject(), duration);
+  record.path.Build(points, shape);
+  return HandleOf<PathTween>(record);
 }
 
 PathTween TweenRunner::AlongRoute(Transform& transform, std::shared_ptr<const TweenRoute> route,
@@ -219,9 +223,9 @@ PathTween TweenRunner::AlongRoute(Transform& transform, std::shared_ptr<const Tw
                "' was given a route without points; it was not started");
     return {};
   }
-  const std::uint32_t slot = Start(TweenKind::Path, transform.gameObject(), duration);
-  records_[slot].path.Share(std::move(route));
-  return HandleOf<PathTween>(slot);
+  TweenRecord& record = Start(TweenKind::Path, transform.gameObject(), duration);
+  record.path.Share(std::move(route));
+  return HandleOf<PathTween>(record);
 }
 
 PathTween TweenRunner::AlongPath(Transform& transform, std::initializer_list<Vector3> points,
@@ -231,9 +235,9 @@ PathTween TweenRunner::AlongPath(Transform& transform, std::initializer_list<Vec
 }
 
 Tween TweenRunner::AlphaTo(SpriteRenderer& sprite, float alpha, float duration) {
-  const std::uint32_t slot = Start(TweenKind::SpriteAlpha, sprite, duration);
-  records_[slot].to.x = alpha;
-  return HandleOf<Tween>(slot);
+  TweenRecord& record = Start(TweenKind::SpriteAlpha, sprite, duration);
+  record.to.x = alpha;
+  return HandleOf<Tween>(record);
 }
 
 ValueTween TweenRunner::FloatTo(EngineObject& owner, TweenCallback<float()> get,
@@ -242,12 +246,11 @@ ValueTween TweenRunner::FloatTo(EngineObject& owner, TweenCallback<float()> get,
     Log::Error("A float tween needs both a getter and a setter; it was not started");
     return {};
   }
-  const std::uint32_t slot = Start(TweenKind::Float, owner, duration);
-  TweenRecord& record = records_[slot];
+  TweenRecord& record = Start(TweenKind::Float, owner, duration);
   record.getFloat = std::move(get);
   record.setFloat = std::move(set);
   record.to.x = to;
-  return HandleOf<ValueTween>(slot);
+  return HandleOf<ValueTween>(record);
 }
 
 Tween TweenRunner::ColorTo(EngineObject& owner, TweenCallback<Color()> get,
@@ -256,12 +259,11 @@ Tween TweenRunner::ColorTo(EngineObject& owner, TweenCallback<Color()> get,
     Log::Error("A colour tween needs both a getter and a setter; it was not started");
     return {};
   }
-  const std::uint32_t slot = Start(TweenKind::Color, owner, duration);
-  TweenRecord& record = records_[slot];
+  TweenRecord& record = Start(TweenKind::Color, owner, duration);
   record.getColor = std::move(get);
   record.setColor = std::move(set);
   record.toColor = to;
-  return HandleOf<Tween>(slot);
+  return HandleOf<Tween>(record);
 }
 
 // ---- killing ----
@@ -272,9 +274,9 @@ TweenRecord* TweenRunner::Find(std::uint32_t slot, std::uint64_t serial) {
   return record.serial == serial ? &record : nullptr;
 }
 
-void TweenRunner::Kill(std::uint32_t slot, bool complete) {
-  if (complete) Finish(slot);
-  else Release(slot);
+void TweenRunner::Kill(TweenRecord& record, bool complete) {
+  if (complete) Finish(record);
+  else Release(record);
 }
 
 template <class Wanted>
@@ -288,7 +290,7 @@ int TweenRunner::KillWhere(EngineObject& target, bool complete, Wanted wanted) {
     const Entry entry = active_[i];
     if (!entry.Live() || !(entry.record->target == owner) || !wanted(*entry.record)) continue;
     ++killed;
-    Kill(entry.slot, complete);
+    Kill(*entry.record, complete);
   }
   return killed;
 }
@@ -330,7 +332,7 @@ int TweenRunner::KillTree(GameObject& root) {
     const Ref<EngineObject>& target = entry.record->target;
     if (std::find(treeScratch_.begin(), treeScratch_.end(), target) == treeScratch_.end()) continue;
     ++killed;
-    Release(entry.slot);  // runs no game code, so the list stays as it is
+    Release(*entry.record);  // runs no game code, so the list stays as it is
   }
   return killed;
 }
@@ -348,13 +350,16 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   const std::size_t count = active_.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
+    // Even a couple of hundred tweens miss the first-level cache several times each a frame
+    // (the physics step between two passes evicts them), so the pass always asks ahead.
     if (i + kRecordAhead < count) PrefetchRecord(*active_[i + kRecordAhead].record);
     if (i + kHandleAhead < count) PrefetchHandle(*active_[i + kHandleAhead].record);
     if (i + kTargetAhead < count) PrefetchTarget(*active_[i + kTargetAhead].record);
     const Entry entry = active_[i];
     if (!entry.Live()) continue;
-    if (frame > entry.record->startFrame) {
-      Step(entry.slot, entry.record->useUnscaledTime ? unscaledDelta : scaledDelta);
+    TweenRecord& record = *entry.record;
+    if (frame > record.startFrame) {
+      Step(record, record.useUnscaledTime ? unscaledDelta : scaledDelta);
       if (!entry.Live()) continue;  // it ended in its step
     }
     active_[kept++] = entry;
@@ -364,13 +369,12 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   active_.resize(kept);
 }
 
-void TweenRunner::Step(std::uint32_t slot, double delta) {
-  TweenRecord& record = records_[slot];
+void TweenRunner::Step(TweenRecord& record, double delta) {
   const std::uint64_t serial = record.serial;
   // Looked up once a frame: nothing below runs game code but the getter in Begin.
   EngineObject* target = record.target.Get();
   if (!target) {
-    Release(slot);  // the target is gone: stop without calling anything of it
+    Release(record);  // the target is gone: stop without calling anything of it
     return;
   }
   if (!record.begun) {
@@ -378,8 +382,8 @@ void TweenRunner::Step(std::uint32_t slot, double delta) {
     if (record.delayLeft > kTimeTolerance) return;
     delta = std::max(0.0, -record.delayLeft);  // the part of the frame after the delay
     record.delayLeft = 0;
-    if (!Begin(slot)) {
-      if (record.serial == serial) Release(slot);  // its target died in the getter
+    if (!Begin(record)) {
+      if (record.serial == serial) Release(record);  // its target died in the getter
       return;
     }
     target = record.target.Get();  // alive: Begin checked it after the getter
@@ -388,14 +392,19 @@ void TweenRunner::Step(std::uint32_t slot, double delta) {
   const double duration = record.duration;
   const bool finite = record.loops != kLoopForever;
   if (!(duration > 0) || (finite && record.playTime + kTimeTolerance >= duration * record.loops)) {
-    Finish(slot);
+    Finish(record);
     return;
   }
-  ApplyAtPlayTime(slot, *target);
+  if (record.loops == 1) {
+    // A single play before its end (finished above there): the looped case with no play behind
+    // it, without its divisions.
+    Apply(record, *target, EvaluateEasing(record.easing, static_cast<float>(record.playTime / duration)), 1.f);
+    return;
+  }
+  ApplyLooped(record, *target);
 }
 
-bool TweenRunner::Begin(std::uint32_t slot) {
-  TweenRecord& record = records_[slot];
+bool TweenRunner::Begin(TweenRecord& record) {
   record.begun = true;
   switch (record.kind) {
     case TweenKind::WorldPosition:
@@ -417,25 +426,18 @@ bool TweenRunner::Begin(std::uint32_t slot) {
       record.from.x = SpriteOf(record).GetColor().a;
       break;
     case TweenKind::Float:
-      if (!CallGameCode(slot, [](TweenRecord& r) { r.from.x = r.getFloat(); })) return false;
+      if (!CallGameCode(record, [](TweenRecord& r) { r.from.x = r.getFloat(); })) return false;
       break;
     case TweenKind::Color:
-      if (!CallGameCode(slot, [](TweenRecord& r) { r.fromColor = r.getColor(); })) return false;
+      if (!CallGameCode(record, [](TweenRecord& r) { r.fromColor = r.getColor(); })) return false;
       break;
   }
   if (record.relative && record.kind != TweenKind::Path) record.to += record.from;
   return true;
 }
 
-void TweenRunner::ApplyAtPlayTime(std::uint32_t slot, EngineObject& target) {
-  const TweenRecord& record = records_[slot];
+void TweenRunner::ApplyLooped(TweenRecord& record, EngineObject& target) {
   const double duration = record.duration;
-  if (record.loops == 1) {
-    // A single play before its end (Step finishes it there): the general case below with no
-    // play behind it, without its divisions.
-    Apply(slot, target, EvaluateEasing(record.easing, static_cast<float>(record.playTime / duration)), 1.f);
-    return;
-  }
   double plays = std::floor(record.playTime / duration);
   if (record.loops != kLoopForever) plays = std::min(plays, static_cast<double>(record.loops - 1));
   double played = record.playTime - plays * duration;
@@ -448,11 +450,10 @@ void TweenRunner::ApplyAtPlayTime(std::uint32_t slot, EngineObject& target) {
   const auto t = static_cast<float>(played / duration);
   const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(plays, 2.0) == 0;
   const float progress = EvaluateEasing(record.easing, forwards ? t : 1 - t);
-  Apply(slot, target, progress, forwards ? 1.f : -1.f);  // a target lost in a setter ends next frame
+  Apply(record, target, progress, forwards ? 1.f : -1.f);  // a target lost in a setter ends next frame
 }
 
-bool TweenRunner::Apply(std::uint32_t slot, EngineObject& target, float progress, float travel) {
-  TweenRecord& record = records_[slot];
+bool TweenRunner::Apply(TweenRecord& record, EngineObject& target, float progress, float travel) {
   switch (record.kind) {
     case TweenKind::WorldPosition:
       TransformOf(target).SetPosition(Lerp(record.from, record.to, progress));
@@ -487,11 +488,11 @@ bool TweenRunner::Apply(std::uint32_t slot, EngineObject& target, float progress
       return true;
     }
     case TweenKind::Float:
-      return CallGameCode(slot, [progress](TweenRecord& r) {
+      return CallGameCode(record, [progress](TweenRecord& r) {
         r.setFloat(Lerp(r.from.x, r.to.x, progress));
       });
     case TweenKind::Color:
-      return CallGameCode(slot, [progress](TweenRecord& r) {
+      return CallGameCode(record, [progress](TweenRecord& r) {
         r.setColor(Lerp(r.fromColor, r.toColor, progress));
       });
   }
@@ -506,26 +507,27 @@ void TweenRunner::ApplyPath(TweenRecord& record, Transform& transform, float pro
   // Followers of a shared route started alike get the same poses frame by frame: the route
   // keeps them, so only the first works them out.
   const TweenRoute* shared = record.path.SharedRoute();
-  RoutePose pose;
-  if (!shared || !shared->FindPose(frame, progress, facing, ahead, pose)) {
-    pose = PoseAt(record.path, progress, facing, ahead);
-    if (shared) shared->KeepPose(frame, progress, facing, ahead, pose);
+  if (shared) {
+    if (const RoutePose* kept = shared->FindPose(frame, progress, facing, ahead)) {
+      Place(transform, *kept);
+      return;
+    }
   }
-  transform.SetPosition(pose.position);
-  if (pose.turned) transform.SetUnitRotation(pose.rotation);
+  const RoutePose pose = PoseAt(record.path, progress, facing, ahead);
+  if (shared) shared->KeepPose(frame, progress, facing, ahead, pose);
+  Place(transform, pose);
 }
 
-void TweenRunner::Finish(std::uint32_t slot) {
-  TweenRecord& record = records_[slot];
+void TweenRunner::Finish(TweenRecord& record) {
   const std::uint64_t serial = record.serial;
   if (record.finishing) return;
   if (!record.target) {
-    Release(slot);
+    Release(record);
     return;
   }
   record.finishing = true;
-  if (!record.begun && !Begin(slot)) {
-    if (record.serial == serial) Release(slot);
+  if (!record.begun && !Begin(record)) {
+    if (record.serial == serial) Release(record);
     return;
   }
   // The last play decides the end: forwards ends on the end value, backwards on the start.
@@ -533,18 +535,17 @@ void TweenRunner::Finish(std::uint32_t slot) {
   if (record.loops == kLoopForever)
     lastPlay = record.duration > 0 ? std::floor(record.playTime / record.duration) : 0;
   const bool forwards = record.loopMode == LoopMode::Restart || std::fmod(lastPlay, 2.0) == 0;
-  if (!Apply(slot, *record.target.Get(), forwards ? 1.f : 0.f, forwards ? 1.f : -1.f)) {
-    if (record.serial == serial) Release(slot);
+  if (!Apply(record, *record.target.Get(), forwards ? 1.f : 0.f, forwards ? 1.f : -1.f)) {
+    if (record.serial == serial) Release(record);
     return;
   }
   if (record.serial != serial) return;  // killed by its own setter
   TweenCallback<void()> done = std::move(record.whenDone);
-  Release(slot);
+  Release(record);
   if (done) done();
 }
 
-void TweenRunner::Release(std::uint32_t slot) {
-  TweenRecord& record = records_[slot];
+void TweenRunner::Release(TweenRecord& record) {
   if (record.serial == 0) return;
   record.serial = 0;
   if (record.callDepth > 0) {
@@ -552,25 +553,23 @@ void TweenRunner::Release(std::uint32_t slot) {
     ++pendingRelease_;
     return;
   }
-  ReleaseNow(slot);
+  ReleaseNow(record);
 }
 
-void TweenRunner::ReleaseNow(std::uint32_t slot) {
-  TweenRecord& record = records_[slot];
+void TweenRunner::ReleaseNow(TweenRecord& record) {
   record.Reset();
-  (record.path.HasStorage() ? freeWithPath_ : free_).push_back(slot);
+  (record.path.HasStorage() ? freeWithPath_ : free_).push_back(record.slot);
 }
 
 template <class Call>
-bool TweenRunner::CallGameCode(std::uint32_t slot, Call&& call) {
-  TweenRecord& record = records_[slot];
+bool TweenRunner::CallGameCode(TweenRecord& record, Call&& call) {
   const std::uint64_t serial = record.serial;
   ++record.callDepth;
   call(record);
   --record.callDepth;
   if (record.callDepth == 0 && record.releasePending) {
     --pendingRelease_;
-    ReleaseNow(slot);
+    ReleaseNow(record);
     return false;
   }
   return record.serial == serial && record.target;

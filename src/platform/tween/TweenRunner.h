@@ -120,10 +120,9 @@ class TweenRunner {
 
  private:
   friend class TweenHandle;
-  // A tween under way. Records stay put, so the entry keeps the record's address too: the
-  // frame's pass reads it without indexing the pool.
+  // A tween under way. Records stay put, so the entry keeps the record's address: the frame's
+  // pass reads it without indexing the pool.
   struct Entry {
-    std::uint32_t slot;
     std::uint64_t serial;
     TweenRecord* record;
     bool Live() const { return record->serial == serial; }
@@ -136,29 +135,32 @@ class TweenRunner {
   template <class Wanted>
   int KillWhere(EngineObject& target, bool complete, Wanted wanted);
   TweenRecord* Find(std::uint32_t slot, std::uint64_t serial);
-  std::uint32_t Start(TweenKind kind, EngineObject& target, float duration);
-  std::uint32_t TakeFreeRecord(bool forPath);
+  TweenRecord& Start(TweenKind kind, EngineObject& target, float duration);
+  TweenRecord& TakeFreeRecord(bool forPath);
   template <class Handle>
-  Handle HandleOf(std::uint32_t slot) const {
-    return Handle(slot, records_[slot].serial);
+  static Handle HandleOf(const TweenRecord& record) {
+    return Handle(record.slot, record.serial);
   }
   PunchTween StartPunch(TweenKind kind, Transform& transform, Vector3 punch, float duration,
                         int vibrato, float elasticity);
-  void Kill(std::uint32_t slot, bool complete);
+  void Kill(TweenRecord& record, bool complete);
 
-  void Step(std::uint32_t slot, double delta);
-  bool Begin(std::uint32_t slot);
-  // `target` is the record's live target, looked up by the caller.
-  void ApplyAtPlayTime(std::uint32_t slot, EngineObject& target);
-  bool Apply(std::uint32_t slot, EngineObject& target, float progress, float travel);
+  // The frame's work on one record (its entry live), all through the record itself: the pool
+  // is indexed only by handles.
+  void Step(TweenRecord& record, double delta);
+  bool Begin(TweenRecord& record);
+  // `target` is the record's live target, looked up by the caller. ApplyLooped is the step of a
+  // tween of more than one play, before its end.
+  void ApplyLooped(TweenRecord& record, EngineObject& target);
+  bool Apply(TweenRecord& record, EngineObject& target, float progress, float travel);
   void ApplyPath(TweenRecord& record, Transform& transform, float progress, float travel);
-  void Finish(std::uint32_t slot);
-  void Release(std::uint32_t slot);
-  void ReleaseNow(std::uint32_t slot);
+  void Finish(TweenRecord& record);
+  void Release(TweenRecord& record);
+  void ReleaseNow(TweenRecord& record);
   // Runs game code (a getter or setter) of a record; false when the record or its target did
   // not survive it.
   template <class Call>
-  bool CallGameCode(std::uint32_t slot, Call&& call);
+  bool CallGameCode(TweenRecord& record, Call&& call);
 
   std::deque<TweenRecord> records_;  // a deque: records stay put while game code starts tweens
   // Free records, those keeping path storage apart: path tweens take those first and other
