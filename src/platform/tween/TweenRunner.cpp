@@ -312,6 +312,12 @@ int TweenRunner::KillScaleTweens(Transform& transform, bool complete) {
 namespace {
 
 // Handles to the scene objects of `object`'s tree and to their live components.
+// One bit of 64 for a handle: a set of handles ORs its bits together, and a handle whose bit is
+// not in that mask is surely not in the set.
+std::uint64_t FilterBit(const Ref<EngineObject>& handle) {
+  return std::uint64_t{1} << ((handle.Hash() * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 void CollectTree(GameObject& object, std::vector<Ref<EngineObject>>& found) {
   found.emplace_back(&object);
   for (const auto& component : object.Components())
@@ -325,11 +331,16 @@ int TweenRunner::KillTree(GameObject& root) {
   if (!root.IsAlive() || LiveCount() == 0) return 0;
   treeScratch_.clear();
   CollectTree(root, treeScratch_);
+  std::uint64_t treeBits = 0;
+  for (const Ref<EngineObject>& member : treeScratch_) treeBits |= FilterBit(member);
   int killed = 0;
-  // Handle against handle: no target's memory is read, however many tweens run.
+  // Handle against handle: no target's memory is read, however many tweens run. Objects go
+  // back to the pool on most frames with a couple of hundred tweens running, nearly all on
+  // other objects: the filter bit turns those away before the tree's list is searched.
   for (const Entry& entry : active_) {
     if (!entry.Live()) continue;
     const Ref<EngineObject>& target = entry.record->target;
+    if ((treeBits & FilterBit(target)) == 0) continue;
     if (std::find(treeScratch_.begin(), treeScratch_.end(), target) == treeScratch_.end()) continue;
     ++killed;
     Release(*entry.record);  // runs no game code, so the list stays as it is
