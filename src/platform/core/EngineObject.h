@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class TweenRunner;
+
 // Base of everything a handle (Ref<T>) can point at: scene objects and components.
 //
 // Each live object owns one slot of a process-wide table. A slot holds the object's address and
@@ -29,6 +31,7 @@ class EngineObject {
  private:
   template <class T>
   friend class Ref;
+  friend class TweenRunner;
 
   struct Slot {
     EngineObject* object = nullptr;
@@ -42,6 +45,9 @@ class EngineObject {
   static inline std::vector<std::uint32_t> freeSlots_;
 
   std::uint32_t slot_;
+  // Tweens started on this object and not yet released, kept by the tween runner: returning an
+  // object to its pool asks whether any tween runs on its tree without searching every tween.
+  std::uint32_t tweensRunning_ = 0;
   bool alive_ = true;
 };
 

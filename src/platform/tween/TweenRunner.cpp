@@ -147,6 +147,7 @@ TweenRecord& TweenRunner::Start(TweenKind kind, EngineObject& target, float dura
   record.target = &target;
   record.startFrame = Time::FrameCount();
   record.duration = CheckedDuration(duration);
+  ++target.tweensRunning_;
   active_.push_back({record.serial, &record});
   return record;
 }
@@ -312,12 +313,6 @@ int TweenRunner::KillScaleTweens(Transform& transform, bool complete) {
 namespace {
 
 // Handles to the scene objects of `object`'s tree and to their live components.
-// One bit of 64 for a handle: a set of handles ORs its bits together, and a handle whose bit is
-// not in that mask is surely not in the set.
-std::uint64_t FilterBit(const Ref<EngineObject>& handle) {
-  return std::uint64_t{1} << ((handle.Hash() * 0x9E3779B97F4A7C15ull) >> 58);
-}
-
 void CollectTree(GameObject& object, std::vector<Ref<EngineObject>>& found) {
   found.emplace_back(&object);
   for (const auto& component : object.Components())
@@ -331,16 +326,16 @@ int TweenRunner::KillTree(GameObject& root) {
   if (!root.IsAlive() || LiveCount() == 0) return 0;
   treeScratch_.clear();
   CollectTree(root, treeScratch_);
-  std::uint64_t treeBits = 0;
-  for (const Ref<EngineObject>& member : treeScratch_) treeBits |= FilterBit(member);
+  // Objects go back to their pool on most frames, with hundreds or thousands of tweens running,
+  // nearly always on other objects: the tree's own counts say so without a search.
+  bool anyRunning = false;
+  for (const Ref<EngineObject>& member : treeScratch_) anyRunning = anyRunning || member->tweensRunning_ > 0;
+  if (!anyRunning) return 0;
   int killed = 0;
-  // Handle against handle: no target's memory is read, however many tweens run. Objects go
-  // back to the pool on most frames with a couple of hundred tweens running, nearly all on
-  // other objects: the filter bit turns those away before the tree's list is searched.
+  // Handle against handle: no target's memory is read, however many tweens run.
   for (const Entry& entry : active_) {
     if (!entry.Live()) continue;
     const Ref<EngineObject>& target = entry.record->target;
-    if ((treeBits & FilterBit(target)) == 0) continue;
     if (std::find(treeScratch_.begin(), treeScratch_.end(), target) == treeScratch_.end()) continue;
     ++killed;
     Release(*entry.record);  // runs no game code, so the list stays as it is
@@ -559,6 +554,7 @@ void TweenRunner::Finish(TweenRecord& record) {
 void TweenRunner::Release(TweenRecord& record) {
   if (record.serial == 0) return;
   record.serial = 0;
+  if (EngineObject* target = record.target.Get(); target && target->tweensRunning_ > 0) --target->tweensRunning_;
   if (record.callDepth > 0) {
     record.releasePending = true;  // its getter or setter is running; released on return
     ++pendingRelease_;
